@@ -354,15 +354,13 @@ QStringList inputTerms(const Input &input)
 
 // --- The exact form --------------------------------------------------------------------------
 
-// The ten-thousandths of the stored value `value`, taken apart without multiplying the value by
-// 10^4 (a double holds that product inexactly from some 9 * 10^11 on; its whole part and its
-// fraction are exact): NULL for NULL, an infinity for a value beyond the largest amount.
+// The ten-thousandths of the stored value `value` as an amount is read (Db::CurrencyUnitsSql):
+// NULL for NULL, an infinity for a value beyond the largest amount.
 QString unitsOf(const QString &value)
 {
-    const QString whole = QStringLiteral("CAST(") + value + QStringLiteral(" AS INTEGER)");
     return QStringLiteral("CASE WHEN %1 IS NULL THEN NULL WHEN %1 BETWEEN -%2 AND %2 "
-                          "THEN %3 * %4 + CAST(round((%1 - %3) * %4) AS INTEGER) ELSE 9e999 END")
-        .arg(value, number(Largest), whole, number(PerWhole));
+                          "THEN %3 ELSE 9e999 END")
+        .arg(value, number(Largest), Db::CurrencyUnitsSql(value));
 }
 
 QString held(const QString &units)

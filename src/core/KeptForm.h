@@ -21,8 +21,9 @@
 // row sums, in three whole numbers: X_hi * KeptUnit + X_lo units, where a unit is a
 // ten-thousandth (of a yuan, or of a quantity) or, for the days from registration, a millisecond,
 // and |X_lo| < KeptUnit; and X_out, the number of the row's parts that lie beyond the form. A part
-// is a line's (or an order's) value of the figure: a stored amount or count, the difference of
-// two, or a product of two or three rounded half to even to the ten-thousandth. It lies beyond
+// is a line's (or an order's) value of the figure: a stored amount or count (in ten-thousandths as
+// the money rule reads a stored value, Db::CurrencyUnitsSql), the difference of two, or a
+// product of two or three rounded half to even to the ten-thousandth. It lies beyond
 // the form when a value it is made from is beyond the largest amount a currency column holds (an
 // infinity among them), when a difference is, or when a product, worked out in floating point
 // from its factors' ten-thousandths, is; a value that is NULL gives nothing. Such a part cancels
