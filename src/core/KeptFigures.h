@@ -64,8 +64,8 @@ private:
 KeptSum KeptSumAt(const Db::RowSet &rows, int row, const QString &figure);
 KeptSum KeptSumOf(const QSqlRecord &record, const QString &figure);
 
-// The rows with each of `figures`, read in the three sums KeptSums names, given as one cell
-// named after it where its X_hi stood: the exact figure as a MoneyFigure (QVariant::fromValue;
-// toDouble() gives the nearest double, toString() the exact text), or for a figure beyond range
-// a MoneyFigure beyond every range (beyondReach(): no text, value() NaN).
+// The rows with each of `figures`, read in the sums KeptSums names (of either kind of read),
+// given as one cell named after it where its first sum stood: the exact figure as a MoneyFigure
+// (QVariant::fromValue; toDouble() gives the nearest double, toString() the exact text), or for a
+// figure beyond range a MoneyFigure beyond every range (beyondReach(): no text, value() NaN).
 Db::RowSet WithKeptFigures(const Db::RowSet &rows, const QStringList &figures);
