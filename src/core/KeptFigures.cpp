@@ -86,7 +86,11 @@ KeptSumColumns::KeptSumColumns(const Db::RowSet &rows, const QString &figure)
 
 KeptSum KeptSumColumns::at(const Db::RowSet &rows, int row) const
 {
-    return {rows.value(row, m_hi), rows.value(row, m_lo), rows.value(row, m_out)};
+    // A narrow read (KeptRead) has no X_hi and X_out: nothing there.
+    const auto cell = [&rows, row](int column) {
+        return column >= 0 ? rows.value(row, column) : QVariant();
+    };
+    return {cell(m_hi), rows.value(row, m_lo), cell(m_out)};
 }
 
 KeptSum KeptSumAt(const Db::RowSet &rows, int row, const QString &figure)
@@ -97,6 +101,7 @@ KeptSum KeptSumAt(const Db::RowSet &rows, int row, const QString &figure)
 KeptSum KeptSumOf(const QSqlRecord &record, const QString &figure)
 {
     const QStringList columns = KeptColumns(figure);
+    // A narrow read (KeptRead) has no X_hi and X_out: record.value() gives nothing for them.
     return {record.value(columns.at(0)), record.value(columns.at(1)), record.value(columns.at(2))};
 }
 

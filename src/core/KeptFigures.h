@@ -46,8 +46,8 @@ private:
 // for no part. A figure beyond every range stays so.
 MoneyFigure FigureShared(const MoneyFigure &figure, qint64 parts);
 
-// Where the sums of `figure` lie in rows read with KeptSums (its columns named by KeptColumns):
-// found once, for a reader of row after row.
+// Where the sums of `figure` lie in rows read with KeptSums (its columns named by KeptColumns; a
+// narrow read has X_lo alone): found once, for a reader of row after row.
 class KeptSumColumns
 {
 public:

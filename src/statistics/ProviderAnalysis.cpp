@@ -21,6 +21,8 @@ ScratchLedger provider()
     return ledger;
 }
 
+const QString FinishedLines = QStringLiteral("zt_TradeGoods_over_days");
+
 } // namespace provideranalysis_detail
 
 const ScratchLedger &ProviderLedger()
@@ -29,27 +31,28 @@ const ScratchLedger &ProviderLedger()
     return ledger;
 }
 
-BoundSql ProviderAnalysisStatement(const LedgerPeriod &period)
+BoundSql ProviderAnalysisStatement(const LedgerPeriod &period, KeptRead read)
 {
+    using namespace provideranalysis_detail;
     // What the lines of the orders completed in the period sold per goods number (their kept
     // sums), then the goods' suppliers. A line counts once for each supplier that lists its
     // goods number, however many goods rows of that supplier carry the number.
     const BoundSql sold =
-        KeptDaySums(QStringLiteral("zt_TradeGoods_over_days"),
-                    {QStringLiteral("Total"), QStringLiteral("Profit")}, period,
-                    {QStringLiteral("k.Completed = 1"), {}});
+        KeptDaySums(FinishedLines, {QStringLiteral("Total"), QStringLiteral("Profit")}, period,
+                    {QStringLiteral("k.Completed = 1"), {}}, read);
     const QString sale = QStringLiteral("Sale");
     const QString profit = QStringLiteral("Profit");
     return {QStringLiteral("SELECT p.Name AS Name, coalesce(g.Stock, 0) AS Stock, "
                            "coalesce(g.Total, 0) AS Total, s.") +
-                (KeptColumns(sale) + KeptColumns(profit)).join(QStringLiteral(", s.")) +
+                (KeptReadColumns(sale, read) + KeptReadColumns(profit, read))
+                    .join(QStringLiteral(", s.")) +
                 QStringLiteral(
                     " FROM zt_Provider p "
                     "LEFT JOIN (SELECT Provider, sum(Stock) AS Stock, sum(Stock * Price_cost) AS "
                     "Total FROM zt_Goods GROUP BY Provider) g ON p.Name = g.Provider "
                     "LEFT JOIN (SELECT v.Provider AS Provider, ") +
-                KeptSums(QStringLiteral("Total"), QStringLiteral("l"), sale) +
-                QStringLiteral(", ") + KeptSums(profit, QStringLiteral("l")) +
+                KeptSums(QStringLiteral("Total"), QStringLiteral("l"), sale, read) +
+                QStringLiteral(", ") + KeptSums(profit, QStringLiteral("l"), {}, read) +
                 QStringLiteral(" FROM (") + sold.sql +
                 QStringLiteral(") l JOIN (SELECT DISTINCT Provider, GoodsNO "
                                "FROM zt_Goods) v ON v.GoodsNO = l.GoodsNO GROUP BY v.Provider) s "
@@ -59,9 +62,10 @@ BoundSql ProviderAnalysisStatement(const LedgerPeriod &period)
 
 Db::RowSet ReadProviderAnalysis(const LedgerPeriod &period)
 {
-    const BoundSql statement = ProviderAnalysisStatement(period);
-    return WithKeptFigures(Db::selectRows(MainConnStr, statement.sql, statement.values),
-                           {QStringLiteral("Sale"), QStringLiteral("Profit")});
+    return ReadKeptDaySums(
+        provideranalysis_detail::FinishedLines, period,
+        {QStringLiteral("Sale"), QStringLiteral("Profit")},
+        [&](KeptRead read) { return ProviderAnalysisStatement(period, read); });
 }
 
 void RunProviderAnalysis(const LedgerPeriod &period, const std::function<void()> &step)

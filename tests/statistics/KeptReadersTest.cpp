@@ -12,7 +12,9 @@
 #include "statistics/SellSummary.h"
 #include "statistics/ShopPerformance.h"
 #include "statistics/StockSummary.h"
+#include "statistics/SummaryStatement.h"
 #include "support/LargeKeptSales.h"
+#include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 
 #include <gtest/gtest.h>
@@ -92,5 +94,92 @@ TEST(KeptReadersTest, EveryReadGivesTheExactFigure)
         EXPECT_EQ(figure.text(), c.shown);
         EXPECT_EQ(cell.toString(), c.shown);
         EXPECT_EQ(cell.toDouble(), c.shown.toDouble());
+    }
+}
+
+// Most kept rows hold each figure in X_lo alone, and a read sums that column alone where no row
+// of its period holds more. Goods G1 sold, finished and taken in and out on 2012-02-10 and
+// 2012-02-11 at 600000.5 and 700000.25: each day's row holds its amount in X_lo, February's
+// month row their sum, which passes X_lo's million. Over the two days every ledger reads X_lo
+// alone; over the first quarter it reads February's row whole. Both give the exact sum.
+TEST(KeptReadersTest, AReadSumsXLoAloneWhereNoRowOfItsPeriodHoldsMore)
+{
+    TestProgramFolder folder;
+    rows::goods("G1").stock(1).set("Provider", "供甲").add();
+    Db::exec(MainConnStr, QStringLiteral("INSERT INTO zt_Provider (Name) VALUES ('供甲')"));
+    const struct
+    {
+        const char *day;
+        double amount;
+    } sales[] = {{"2012-02-10", 600000.5}, {"2012-02-11", 700000.25}};
+    int n = 0;
+    for (const auto &sale : sales) {
+        const QString day = QString::fromLatin1(sale.day);
+        rows::order(QStringLiteral("T%1").arg(++n))
+            .stage("交易完成")
+            .shipped()
+            .set("sndTime", day)
+            .set("overTime", day)
+            .line(rows::line("G1", 1).price(sale.amount).total(sale.amount))
+            .add();
+        for (const char *bill : {"zt_StockIN", "zt_StockOut"}) {
+            const bool in = QLatin1String(bill) == QLatin1String("zt_StockIN");
+            const QString id = QStringLiteral("B%1").arg(n);
+            Db::exec(MainConnStr,
+                     QStringLiteral("INSERT INTO %1 (ID, \"Date\", Reason, %2) VALUES "
+                                    "(?, ?, '采购', '已审核')")
+                         .arg(QLatin1String(bill),
+                              in ? QStringLiteral("curStatus") : QStringLiteral("Status")),
+                     {id, day});
+            Db::exec(MainConnStr,
+                     QStringLiteral("INSERT INTO %1_Detail (ID, GoodsNO, \"Count\", Price, %2) "
+                                    "VALUES (?, 'G1', 1, ?, ?)")
+                         .arg(QLatin1String(bill),
+                              in ? QStringLiteral("\"money\"") : QStringLiteral("Total")),
+                     {id, sale.amount, sale.amount});
+        }
+    }
+    const QString all = QStringLiteral("所有");
+    const struct
+    {
+        const char *report;
+        QString table;
+        std::function<Db::RowSet(const LedgerPeriod &)> read;
+        QString key;
+        QString column;
+    } readers[] = {
+        {"sales summary", "zt_TradeGoods_snd_days",
+         [&](const LedgerPeriod &p) { return ReadSellSummary(p, all); }, "G1", "Total"},
+        {"stock-in summary", "zt_StockIN_Detail_days",
+         [&](const LedgerPeriod &p) { return ReadStockSummary(StockBillKind::In, p, all); }, "G1",
+         "Total"},
+        {"stock-out summary", "zt_StockOut_Detail_days",
+         [&](const LedgerPeriod &p) { return ReadStockSummary(StockBillKind::Out, p, all); }, "G1",
+         "Total"},
+        {"goods ranking", "zt_TradeGoods_over_days",
+         [](const LedgerPeriod &p) { return ReadGoodsRanking(p); }, "G1", "Total"},
+        {"slow sellers", "zt_TradeGoods_over_days",
+         [](const LedgerPeriod &p) { return ReadUnsalableGoods(p, 5, 0); }, "G1", "Total"},
+        {"supplier analysis", "zt_TradeGoods_over_days",
+         [](const LedgerPeriod &p) { return ReadProviderAnalysis(p); }, "供甲", "Sale"},
+    };
+    const struct
+    {
+        const char *span;
+        LedgerPeriod period;
+        KeptRead read;
+    } spans[] = {
+        {"the two days", {QDate(2012, 2, 10), QDate(2012, 2, 11)}, KeptRead::Narrow},
+        {"the first quarter", {QDate(2012, 1, 1), QDate(2012, 3, 31)}, KeptRead::Whole},
+    };
+    for (const auto &r : readers) {
+        for (const auto &s : spans) {
+            SCOPED_TRACE(std::string(r.report) + ", " + s.span);
+            // The stock-in lines are kept per day alone: its days hold no more than X_lo.
+            const bool daysAlone = r.table == QLatin1String("zt_StockIN_Detail_days");
+            EXPECT_EQ(KeptDaysRead(r.table, s.period), daysAlone ? KeptRead::Narrow : s.read);
+            const QVariant cell = cellOf(r.read(s.period), r.key, r.column);
+            EXPECT_EQ(cell.toString(), "1300000.75");
+        }
     }
 }
