@@ -1041,6 +1041,19 @@ QString KeptWideCondition(const QString &table)
     return days ? wideOf(figureNames(days->figures), QString()) : QString();
 }
 
+QString KeptUnitsSql(const QString &value)
+{
+    return keptform_detail::unitsOf(value);
+}
+
+QString KeptProductSql(const QString &a, const QString &b)
+{
+    using namespace keptform_detail;
+    // partOf reads its inputs as the columns of a row: the terms are taken as they are.
+    const Figure product{QStringLiteral("Product"), Shape::Product, {a, b}, {}};
+    return partOf(product, QString());
+}
+
 QString KeptValueSql(const QString &figure, const QString &hiSum, const QString &loSum,
                      const QString &outSum)
 {

@@ -76,6 +76,15 @@ QString KeptSums(const QString &figure, const QString &alias = QStringLiteral("k
 // "<table>_wide", which a statement finds by this very condition. Empty for the other tables.
 QString KeptWideCondition(const QString &table);
 
+// The ten-thousandths of the stored amount or quantity `value` (an SQL term, used more than
+// once) as the kept form takes them: NULL for NULL, an infinity for a value beyond the largest
+// amount.
+QString KeptUnitsSql(const QString &value);
+// The product of two such ten-thousandths `a` and `b` (SQL terms, each used many times: as a
+// rule columns) as the kept form takes a part: rounded half to even to the ten-thousandth, 0
+// when either is NULL, NULL when a factor or the product lies beyond the largest amount.
+QString KeptProductSql(const QString &a, const QString &b);
+
 // The figure in its own unit (a yuan, a quantity, a day) as an SQL REAL, from SQL expressions of
 // its three sums, each used more than once: the nearest double while the sum fits in 64 bits,
 // NULL when a part summed is beyond the form, 0 over no row. For a condition or an order by

@@ -183,3 +183,24 @@ TEST(KeptReadersTest, AReadSumsXLoAloneWhereNoRowOfItsPeriodHoldsMore)
         }
     }
 }
+
+// The stock value of a supplier is the exact product of each goods' stock and purchase price,
+// rounded half to even as a currency column keeps a product, summed exactly: 1.5 pieces at
+// 123456789012.3457 are 185185183518.5186 (a double makes 185185183518.519), and beside them
+// two pieces at the largest amount leave every range.
+TEST(KeptReadersTest, ASuppliersStockValueIsTheExactSumOfItsProducts)
+{
+    TestProgramFolder folder;
+    for (const char *supplier : {"供甲", "供乙"})
+        Db::exec(MainConnStr, QStringLiteral("INSERT INTO zt_Provider (Name) VALUES (?)"),
+                 {QString::fromUtf8(supplier)});
+    rows::goods("G1").set("Provider", "供甲").stock(1.5).cost(123456789012.3457).add();
+    rows::goods("G2").set("Provider", "供甲").stock(3).cost(249822260190.8144).add();
+    rows::goods("G3").set("Provider", "供乙").stock(2).cost(Db::LargestCurrencyAmount).add();
+    const Db::RowSet rows = ReadProviderAnalysis({QDate(2012, 3, 1), QDate(2012, 3, 31)});
+    // 185185183518.5186 + 749466780572.4432
+    EXPECT_EQ(cellOf(rows, "供甲", "Total").toString(), "934651964090.9618");
+    const QVariant beyond = cellOf(rows, "供乙", "Total");
+    ASSERT_EQ(beyond.metaType(), QMetaType::fromType<MoneyFigure>());
+    EXPECT_TRUE(beyond.value<MoneyFigure>().beyondReach());
+}
