@@ -5,6 +5,7 @@
 #include "core/AppGlobals.h"
 #include "core/Failures.h"
 #include "core/SettingsRecord.h"
+#include "platform/db/WriteFailures.h"
 #include "shell/MainSetup.h"
 #include "shell/Startup.h"
 #include "ui/Openers.h"
@@ -26,6 +27,10 @@ CompanionStart StartCompanion(const QString &programFile)
         present = OpenProgramFolder(programFile);
         if (!present)
             return;
+        if (DataFileReadOnly())
+            start.readOnlyNote = Db::sentence(ReadOnlyDataFileReason()) +
+                                 QStringLiteral("\n本次登记的订单不能保存，只能查看数据。"
+                                                "请把数据文件改为可写后重新打开订单登记。");
         // Dates need no format of their own: the one date module writes "yyyy-MM-dd" whatever
         // the locale.
         if (const QString told = LoadCompanionSettings(); !told.isEmpty())
@@ -46,7 +51,9 @@ QString LoadCompanionSettings()
     BaseSettings.nPageSize = PageSizeOf(settings.nPageSize);
     if (settings.hasRow())
         return QString();
-    AppendSettingsRow();
+    // A file that can only be read keeps the initial values: the start has told why.
+    if (!DataFileReadOnly())
+        AppendSettingsRow();
     return QStringLiteral("基本信息获取失败");
 }
 

@@ -35,6 +35,8 @@ int RunQuilldesk(const QStringList &arguments, const QString &programFile)
         return 0;
     }
     const CompanionStart start = StartCompanion(programFile);
+    if (!start.readOnlyNote.isEmpty())
+        dialogs().warning(start.readOnlyNote, CompanionReadOnlyTitle);
     ShowMessages(start.messages);
     if (!start.started) {
         dialogs().error(start.error);

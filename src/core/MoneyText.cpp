@@ -145,15 +145,18 @@ __int128 unitsOf(const QString &plain)
     return true;
 }();
 
+// The words of a fault after the name of what is refused, with the "的" a digits fault needs
+// after a name of its own ("其它费用的位数太多…", "金额5的位数太多…").
+QString afterName(MoneyTextFault fault)
+{
+    const QString words = MoneyFaultWords(fault);
+    return fault == MoneyTextFault::TooManyDigits ? u'的' + words : words;
+}
+
 [[noreturn]] void throwUnkept(const MoneyFigure &figure)
 {
-    const QString shown = figure.text();
-    if (figure.fault() == MoneyTextFault::TooManyDigits)
-        throw std::domain_error(
-            QStringLiteral("金额%1的位数太多，无法准确记下！").arg(shown).toStdString());
-    throw std::domain_error(QStringLiteral("金额%1超出了可记的范围（-%2到%2）！")
-                                .arg(shown, largestText())
-                                .toStdString());
+    throw std::domain_error(
+        (QStringLiteral("金额") + figure.text() + afterName(figure.fault()) + u'！').toStdString());
 }
 
 } // namespace moneytext_detail
@@ -207,12 +210,16 @@ bool ParseMoneyText(const QString &text, double *value)
     return typed.ok();
 }
 
-QString MoneyBoxRefusal(const QString &box, MoneyTextFault fault)
+QString MoneyFaultWords(MoneyTextFault fault)
 {
     if (fault == MoneyTextFault::TooManyDigits)
-        return QStringLiteral("%1的位数太多，无法准确记下！").arg(box);
-    const QString largest = moneytext_detail::largestText();
-    return QStringLiteral("%1必须是-%2到%2之间的数字！").arg(box, largest);
+        return QStringLiteral("位数太多，无法准确记下");
+    return QStringLiteral("超出了可记的范围（-%1到%1）").arg(moneytext_detail::largestText());
+}
+
+QString MoneyBoxRefusal(const QString &box, MoneyTextFault fault)
+{
+    return box + moneytext_detail::afterName(fault) + u'！';
 }
 
 QString AmountBoxRefusal(const TypedMoney &typed, const QString &box, const QString &notANumber)
@@ -424,9 +431,9 @@ QString FigureRefusal(const QString &box, const QString &figureName, const Money
 {
     const QString shown =
         figure.text().isEmpty() ? QString() : QStringLiteral("（%1）").arg(figure.text());
-    const QString what = QStringLiteral("由%1算出的%2%3").arg(box, figureName, shown);
-    if (figure.fault() == MoneyTextFault::TooManyDigits)
-        return what + QStringLiteral("位数太多，无法准确记下！");
-    return what +
-           QStringLiteral("超出了可记的范围（-%1到%1）！").arg(moneytext_detail::largestText());
+    const MoneyTextFault fault = figure.fault() == MoneyTextFault::TooManyDigits
+                                     ? MoneyTextFault::TooManyDigits
+                                     : MoneyTextFault::BeyondRange;
+    return QStringLiteral("由%1算出的%2%3").arg(box, figureName, shown) + MoneyFaultWords(fault) +
+           u'！';
 }

@@ -51,9 +51,15 @@ TypedMoney ReadHeldMoney(double value);
 // currency column holds; false for an empty text and every fault.
 bool ParseMoneyText(const QString &text, double *value = nullptr);
 
+// The one wording of an amount no currency column keeps, in the words that follow its name:
+// "位数太多，无法准确记下" for one with more digits than are kept, and for any other
+// "超出了可记的范围（-922337203685477到922337203685477）". Every refusal of a box, a cell and a
+// figure worked out says its fault in these words.
+QString MoneyFaultWords(MoneyTextFault fault);
+
 // The refusal of an amount in a box that has no message of its own, naming the box:
-// "其它费用必须是-922337203685477到922337203685477之间的数字！", or for an amount with more digits
-// than are kept, "其它费用的位数太多，无法准确记下！".
+// "其它费用超出了可记的范围（-922337203685477到922337203685477）！", or for an amount with more
+// digits than are kept, "其它费用的位数太多，无法准确记下！".
 QString MoneyBoxRefusal(const QString &box, MoneyTextFault fault = MoneyTextFault::BeyondRange);
 
 // The refusal of a box that has a message of its own for a text that is no number

@@ -4,15 +4,34 @@
 
 #include <QLocale>
 
+#include <cmath>
+
+namespace sheetamounts_detail {
+
+// The fewest digits that read back as the number, in plain decimals below 10^15 and from there
+// on as a spreadsheet writes a large number: "99999999999999.98", "1E+308",
+// "1.7976931348623157E+308".
+QString shortestText(double number)
+{
+    if (std::fabs(number) < 1e15)
+        return QString::number(number, 'f', QLocale::FloatingPointShortest);
+    return QString::number(number, 'E', QLocale::FloatingPointShortest);
+}
+
+} // namespace sheetamounts_detail
+
 QString AmountCellText(const Sheet::Rows &rows, qsizetype row, int column)
 {
+    // An error value or a formula without its result: what the sheet shows, which is no number.
+    if (const std::optional<QString> shown = rows.valuelessCell(row, column))
+        return *shown;
     const std::optional<double> held = rows.heldNumber(row, column);
     if (!held)
         return rows.cell(row, column);
     const TypedMoney amount = ReadHeldMoney(*held);
     if (amount.ok())
         return MoneyFigure::of(amount.value).text();
-    return QString::number(*held, 'g', QLocale::FloatingPointShortest);
+    return sheetamounts_detail::shortestText(*held);
 }
 
 QString AmountCellText(const Sheet::Table &table, int row, const QString &column)
@@ -23,12 +42,7 @@ QString AmountCellText(const Sheet::Table &table, int row, const QString &column
 
 QString AmountFaultWords(MoneyTextFault fault, const QString &notANumber)
 {
-    switch (fault) {
-    case MoneyTextFault::BeyondRange:
-        return QStringLiteral("超出范围");
-    case MoneyTextFault::TooManyDigits:
-        return QStringLiteral("位数太多，无法准确记下");
-    default:
-        return notANumber;
-    }
+    if (fault == MoneyTextFault::BeyondRange || fault == MoneyTextFault::TooManyDigits)
+        return MoneyFaultWords(fault);
+    return notANumber;
 }

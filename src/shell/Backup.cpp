@@ -135,11 +135,11 @@ bool CopyDatabaseFile(const QString &sourcePath, const QString &targetPath,
 }
 
 QString CopyFailureReason(const Db::WriteFailure &failure, const QString &sourcePath,
-                          const QString &copyRole)
+                          const QString &copyRole, qint64 alsoNeeded)
 {
     const bool ofSource = QFileInfo(failure.path) == QFileInfo(sourcePath);
     return Db::writeFailureReason(failure, ofSource ? QStringLiteral("数据文件") : copyRole,
-                                  QFileInfo(sourcePath).size());
+                                  QFileInfo(sourcePath).size() + alsoNeeded);
 }
 
 void RemoveBackupLeftovers()
@@ -175,12 +175,12 @@ ExitBackupOutcome AutoBackupOnExit()
         const Db::WriteFailure logFailure = Db::writeFailureOf(e);
         if (Db::troubleOf(logFailure) == Db::WriteTrouble::None)
             throw;
-        return {true,
-                Db::sentence(QStringLiteral("数据已备份到“%1”，但没有记入备份记录，十天后也不会自动"
-                                            "删除：%2")
-                                 .arg(QDir::toNativeSeparators(target),
-                                      Db::writeFailureReason(logFailure, QStringLiteral("数据文件"),
-                                                             Db::sessionRoom())))};
+        return {
+            true,
+            Db::sentence(QStringLiteral("数据已备份到“%1”，但没有记入备份记录，十天后也不会自动"
+                                        "删除：%2")
+                             .arg(QDir::toNativeSeparators(target),
+                                  Db::writeFailureReason(logFailure, QStringLiteral("数据文件"))))};
     }
     // Only once the log no longer names them.
     for (const QString &file : pruned)

@@ -58,9 +58,9 @@ bool CopyDatabaseFile(const QString &sourcePath, const QString &targetPath,
 
 // Why a copy of the data file `sourcePath` failed, for the user (Db::writeFailureReason): the
 // data file is spoken of as such, the copy as `copyRole`; a full disk says about the room the
-// copy needs, the size of the data file.
+// copy needs, the size of the data file, with `alsoNeeded` for what must lie beside it.
 QString CopyFailureReason(const Db::WriteFailure &failure, const QString &sourcePath,
-                          const QString &copyRole);
+                          const QString &copyRole, qint64 alsoNeeded = 0);
 
 // Runs the long work of a restore (copying, checking, bringing an older copy up to date,
 // writing), each step in turn: the command runs it behind a progress window captioned `caption`

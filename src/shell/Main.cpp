@@ -1,6 +1,7 @@
 #include "shell/Main.h"
 
 #include "core/AppGlobals.h"
+#include "core/Failures.h"
 #include "core/SettingsRecord.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"

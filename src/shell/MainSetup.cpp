@@ -1,6 +1,7 @@
 #include "shell/MainSetup.h"
 
 #include "core/AppGlobals.h"
+#include "core/Failures.h"
 #include "core/SettingsRecord.h"
 #include "core/TextIndexes.h"
 #include "platform/datetime/Clock.h"
@@ -69,21 +70,26 @@ qint64 tableBytes(const QString &conn, const QString &table)
     }
 }
 
-QString reasonOf(const QString &conn, const SchemaUpgrade &upgrade, const StepResult &result)
+// The room a step that failed on a full disk needed: it makes its rows or index from the tables
+// it reads, so about as much as they take.
+qint64 roomNeeded(const QString &conn, const SchemaUpgrade &upgrade, const StepResult &result)
 {
-    if (!result.afterSource.isEmpty())
-        return QStringLiteral("它所依据的数据表 %1 没有建立").arg(result.afterSource);
-    const Db::WriteTrouble trouble = Db::troubleOf(result.failure);
-    if (trouble == Db::WriteTrouble::None)
-        return QStringLiteral("出错：") + result.message;
-    // A step makes its rows or index from the tables it reads, so it needs about as much room
-    // as they take.
     qint64 needed = 0;
-    if (trouble == Db::WriteTrouble::DiskFull) {
+    if (result.afterSource.isEmpty() &&
+        Db::troubleOf(result.failure) == Db::WriteTrouble::DiskFull) {
         for (const QString &table : upgrade.reads)
             needed += tableBytes(conn, table);
     }
-    return Db::writeFailureReason(result.failure, QStringLiteral("数据文件"), needed);
+    return needed;
+}
+
+QString reasonOf(const StepResult &result, qint64 neededBytes)
+{
+    if (!result.afterSource.isEmpty())
+        return QStringLiteral("它所依据的数据表 %1 没有建立").arg(result.afterSource);
+    if (Db::troubleOf(result.failure) == Db::WriteTrouble::None)
+        return QStringLiteral("出错：") + result.message;
+    return Db::writeFailureReason(result.failure, QStringLiteral("数据文件"), neededBytes);
 }
 
 // The step that makes `upgrade` on `conn`, recording into `results` at `index` how it went; it
@@ -216,10 +222,16 @@ SchemaUpgradeOutcome ApplySchemaPatches(const QString &connName, const SchemaUpg
             result.failed = true;
             result.message = failure;
         }
-        if (result.failed || !result.afterSource.isEmpty())
-            outcome.failures.append({upgrades.at(i).name, stepText(upgrades.at(i)),
-                                     reasonOf(conn, upgrades.at(i), result),
-                                     Db::troubleOf(result.failure)});
+        if (result.failed || !result.afterSource.isEmpty()) {
+            SchemaUpgradeFailure failed;
+            failed.name = upgrades.at(i).name;
+            failed.step = stepText(upgrades.at(i));
+            failed.trouble = Db::troubleOf(result.failure);
+            failed.failure = result.failure;
+            failed.neededBytes = roomNeeded(conn, upgrades.at(i), result);
+            failed.reason = reasonOf(result, failed.neededBytes);
+            outcome.failures.append(failed);
+        }
     }
     return outcome;
 }
@@ -242,19 +254,9 @@ QString SchemaUpgradeFailureMessage(const SchemaUpgradeOutcome &outcome)
                           "完成升级。");
 }
 
-bool DataFileReadOnly()
-{
-    try {
-        return Db::isReadOnly(MainConnStr);
-    } catch (const Db::SqlError &) {
-        return false; // no data file open: nothing to tell
-    }
-}
-
 QString ReadOnlySessionMessage()
 {
-    const Db::WriteFailure failure{MainDbPath, SQLITE_READONLY, 0, false, QString()};
-    return Db::sentence(Db::writeFailureReason(failure, QStringLiteral("数据文件"))) +
+    return Db::sentence(ReadOnlyDataFileReason()) +
            QStringLiteral("\n本次只能查看数据，所做的修改都不能保存，数据文件也不能升级。"
                           "请把它改为可写后重新启动本程序。");
 }

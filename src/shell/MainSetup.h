@@ -39,6 +39,10 @@ struct SchemaUpgradeFailure
                     // file cannot be written; the kept table it is drawn from was not made; or
                     // the error's own text
     Db::WriteTrouble trouble = Db::WriteTrouble::None; // the disk's or the other program's part
+    // What SQLite said of the failed statement, and the room the step needed: a caller that
+    // removes files of its own afterwards words a full disk again with the room left then.
+    Db::WriteFailure failure;
+    qint64 neededBytes = 0;
 };
 
 // What the upgrade at an opening could not do; nothing when it did everything.
@@ -65,9 +69,6 @@ QString SchemaUpgradeFailureLines(const SchemaUpgradeOutcome &outcome);
 // there is nothing to tell.
 QString SchemaUpgradeFailureMessage(const SchemaUpgradeOutcome &outcome);
 
-// True when the main data file could only be opened for reading: nothing of the session can be
-// written (the upgrade, the day's stamp, any change).
-bool DataFileReadOnly();
 // What the start tells once the main window stands on a data file that can only be read: why,
 // and that the session can only look at the data.
 QString ReadOnlySessionMessage();

@@ -15,6 +15,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <functional>
 #include <memory>
 
 #include <sqlite3.h>
@@ -70,6 +71,36 @@ QString stopped(const QString &what, const Db::WriteFailure &failure, const QStr
     if (Db::troubleOf(failure) == Db::WriteTrouble::None && failure.text.isEmpty())
         return QString::fromUtf8(Failed);
     return Db::sentence(what + QStringLiteral("：") + reason) + QString::fromUtf8(Unchanged);
+}
+
+// Why a restore stopped, worded when it is told: a full disk is named with the room left on it,
+// which is the room the user has only once the restore's own copies are gone again. None: the
+// restore went on.
+using Telling = std::function<QString()>;
+
+Telling saying(const QString &text)
+{
+    return [text] { return text; };
+}
+
+// As stopped(), for a failure to write the file of `role`, which needed about `neededBytes`
+// besides the restore's copies at the time, `heldBytes`: the room left is read without them.
+Telling stoppedAt(const QString &what, const Db::WriteFailure &failure, const QString &role,
+                  qint64 neededBytes, qint64 heldBytes = 0)
+{
+    return [=] {
+        return stopped(what, failure,
+                       Db::writeFailureReason(failure, role, neededBytes + heldBytes));
+    };
+}
+
+// The bytes `path` and the journals beside it take.
+qint64 bytesWithJournals(const QString &path)
+{
+    qint64 bytes = 0;
+    for (const char *suffix : {"", "-journal", "-wal"})
+        bytes += QFileInfo(path + QLatin1String(suffix)).size();
+    return bytes;
 }
 
 const char *const StagingRole = "临时副本";
@@ -186,50 +217,49 @@ void runSteps(const RestoreStepsRun &run, const QString &caption,
         step.run();
 }
 
-// Why the staging copy `path` could not be worked on, when the disk is the cause: empty
+// Why the staging copy `path` could not be worked on, when the disk is the cause: none
 // otherwise.
-QString stagingTrouble(const RawDb &db, const QString &what, qint64 neededBytes)
+Telling stagingTrouble(const RawDb &db, const QString &what, qint64 neededBytes)
 {
     const Db::WriteFailure failure = Db::writeFailureOf(db.handle());
     if (Db::troubleOf(failure) == Db::WriteTrouble::None)
-        return QString();
-    return stopped(what, failure,
-                   Db::writeFailureReason(failure, QString::fromUtf8(StagingRole), neededBytes));
+        return {};
+    return stoppedAt(what, failure, QString::fromUtf8(StagingRole), neededBytes);
 }
 
-// Empty when the staging copy is one undamaged file of our business data; otherwise the
+// None when the staging copy is one undamaged file of our business data; otherwise the
 // message.
-QString checkCopy(const QString &path)
+Telling checkCopy(const QString &path)
 {
     // A file that starts as a database and cannot be read as one is a damaged database.
     RawDb db(path, SQLITE_OPEN_READWRITE, 2000);
     // One self-contained file from here on; a log copied with it is folded in, which takes room.
     if (!db.ok() || !db.exec(QStringLiteral("PRAGMA journal_mode=DELETE"))) {
-        const QString trouble =
+        const Telling trouble =
             stagingTrouble(db, QStringLiteral("无法检查所选文件，没有恢复"), stagingRoom(path));
-        return trouble.isEmpty() ? QString::fromUtf8(Damaged) : trouble;
+        return trouble ? trouble : saying(QString::fromUtf8(Damaged));
     }
     if (db.text(QStringLiteral("PRAGMA integrity_check")) != QStringLiteral("ok"))
-        return QString::fromUtf8(Damaged);
+        return saying(QString::fromUtf8(Damaged));
     for (const char *table :
          {"zt_baseInfo", "zt_Trade", "zt_TradeGoods", "zt_Goods", "zt_Customer", "zt_SysCfg"}) {
         if (!hasTable(db, table))
-            return QString::fromUtf8(NotOurs);
+            return saying(QString::fromUtf8(NotOurs));
     }
-    return QString();
+    return {};
 }
 
 // What the staging copy, brought up to date, lacks of the tables, views and columns of the
 // shipped schema; false with the message in *failure when it cannot be looked at.
-bool missingFromCopy(const QString &path, QStringList *missing, QString *failure)
+bool missingFromCopy(const QString &path, QStringList *missing, Telling *failure)
 {
     {
         RawDb db(path, SQLITE_OPEN_READWRITE, 2000);
         if (!db.ok() || !db.exec(QStringLiteral("PRAGMA journal_mode=DELETE"))) {
             *failure = stagingTrouble(db, QStringLiteral("无法检查升级后的文件，没有恢复"),
                                       stagingRoom(path));
-            if (failure->isEmpty())
-                *failure = QString::fromUtf8(Failed);
+            if (!*failure)
+                *failure = saying(QString::fromUtf8(Failed));
             return false;
         }
     }
@@ -237,7 +267,7 @@ bool missingFromCopy(const QString &path, QStringList *missing, QString *failure
     const DataFiles::Shape required =
         DataFiles::shapeOfSchema(DataFiles::shippedSchema(QStringLiteral("db23")), &error);
     if (required.isEmpty()) {
-        *failure = QString::fromUtf8(Failed);
+        *failure = saying(QString::fromUtf8(Failed));
         return false;
     }
     *missing = DataFiles::missingFrom(required, DataFiles::shapeOfFile(path, &error));
@@ -257,31 +287,45 @@ bool notMadeByUpgrade(const QString &missing, const SchemaUpgradeOutcome &upgrad
     return false;
 }
 
-// Empty when the staging copy may replace the live data; otherwise the message.
-QString prepare(const QString &source, StagingCopy &staging, const RestoreStepsRun &run)
+// The steps the upgrade of the staging copy could not do, with their reasons; a full disk is
+// named with the room left once the copy is gone again, which the copy needs besides the step.
+Telling notUpgraded(SchemaUpgradeOutcome upgrade, qint64 copyBytes)
+{
+    return [upgrade, copyBytes]() mutable {
+        for (SchemaUpgradeFailure &failure : upgrade.failures) {
+            if (failure.trouble == Db::WriteTrouble::DiskFull)
+                failure.reason = Db::writeFailureReason(failure.failure, QStringLiteral("数据文件"),
+                                                        failure.neededBytes + copyBytes);
+        }
+        return QStringLiteral(
+                   "所选数据文件不能升级到本系统的格式，不能恢复！现有数据没有改变。\n") +
+               SchemaUpgradeFailureLines(upgrade);
+    };
+}
+
+// None when the staging copy may replace the live data; otherwise the message.
+Telling prepare(const QString &source, StagingCopy &staging, const RestoreStepsRun &run)
 {
     // Before anything reads the file: closing a descriptor of a live file would drop SQLite's
     // locks on it. The log copied with the file must not be a live one either.
     if (Db::isLiveDataFile(source) || Db::isLiveDataFile(source + QStringLiteral("-wal")))
-        return LiveRestoreSourceMessage(source);
+        return saying(LiveRestoreSourceMessage(source));
     if (!QFileInfo(source).isFile() || !hasSqliteHeader(source))
-        return QString::fromUtf8(NotOurs);
-    QString message;
+        return saying(QString::fromUtf8(NotOurs));
+    Telling message;
     runSteps(run, RestoreCaption,
              {{QStringLiteral("正在复制所选文件"),
                [&] {
                    Db::WriteFailure failure;
                    if (!staging.fill(source, &failure))
-                       message =
-                           stopped(QStringLiteral("无法复制所选文件，没有恢复"), failure,
-                                   Db::writeFailureReason(failure, QString::fromUtf8(StagingRole),
-                                                          stagingRoom(source)));
+                       message = stoppedAt(QStringLiteral("无法复制所选文件，没有恢复"), failure,
+                                           QString::fromUtf8(StagingRole), stagingRoom(source));
                }},
               {QStringLiteral("正在检查所选文件"), [&] {
-                   if (message.isEmpty())
+                   if (!message)
                        message = checkCopy(staging.path());
                }}});
-    if (!message.isEmpty())
+    if (message)
         return message;
 
     // A copy of an older shape is brought up to date as start-up does with an old file, behind
@@ -296,23 +340,21 @@ QString prepare(const QString &source, StagingCopy &staging, const RestoreStepsR
                                                : SchemaUpgradeRun());
     } catch (const std::exception &) {
         Db::closeConnection(conn);
-        return QString::fromUtf8(Damaged);
+        return saying(QString::fromUtf8(Damaged));
     }
     Db::closeConnection(conn);
     if (upgrade.interrupted)
-        return QString::fromUtf8(Failed);
+        return saying(QString::fromUtf8(Failed));
 
-    const QString notUpgraded =
-        upgrade.failures.isEmpty()
-            ? QString()
-            : QStringLiteral("所选数据文件不能升级到本系统的格式，不能恢复！现有数据没有改变。\n") +
-                  SchemaUpgradeFailureLines(upgrade);
+    const Telling upgradeFailed = upgrade.failures.isEmpty()
+                                      ? Telling()
+                                      : notUpgraded(upgrade, QFileInfo(staging.path()).size());
     QStringList missing;
     runSteps(run, RestoreCaption,
              {{QStringLiteral("正在检查升级后的文件"),
                [&] { missingFromCopy(staging.path(), &missing, &message); }}});
-    if (!message.isEmpty()) // what stopped the upgrade (a full disk) may stop this as well
-        return notUpgraded.isEmpty() ? message : notUpgraded;
+    if (message) // what stopped the upgrade (a full disk) may stop this as well
+        return upgradeFailed ? upgradeFailed : message;
     // What the file lacks that no upgrade makes tells that it is not ours, or not whole; what the
     // upgrade could not make is told with its reason.
     missing.removeIf([&upgrade](const QString &item) { return notMadeByUpgrade(item, upgrade); });
@@ -320,10 +362,11 @@ QString prepare(const QString &source, StagingCopy &staging, const RestoreStepsR
         QStringList named = missing.mid(0, 8);
         if (missing.size() > named.size())
             named << QStringLiteral("等%1项").arg(missing.size());
-        return QStringLiteral("所选数据文件缺少本系统需要的表或字段，不能恢复！\n（缺少：%1）")
-            .arg(named.join(QStringLiteral("、")));
+        return saying(
+            QStringLiteral("所选数据文件缺少本系统需要的表或字段，不能恢复！\n（缺少：%1）")
+                .arg(named.join(QStringLiteral("、"))));
     }
-    return notUpgraded;
+    return upgradeFailed;
 }
 
 QString quoted(const QString &name)
@@ -474,20 +517,21 @@ struct Replacing
 };
 
 // What the user is told when the live file, opened as `live`, could not be written: the cause
-// where the disk is it, the restored data `staging` needing about its size; otherwise the
-// general message.
-QString liveTrouble(const RawDb &live, const QString &staging)
+// where the disk is it, the restored data `staging` needing about its size besides the copies
+// the restore holds; otherwise the general message. SQLite's account is read now, before a
+// rollback clears it.
+Telling liveTrouble(const RawDb &live, const QString &staging, const QString &keep = QString())
 {
     const Db::WriteFailure failure = Db::writeFailureOf(live.handle());
-    return stopped(
-        QStringLiteral("没有恢复"), failure,
-        Db::writeFailureReason(failure, QStringLiteral("数据文件"), QFileInfo(staging).size()));
+    const qint64 held = bytesWithJournals(staging) + (keep.isEmpty() ? 0 : QFileInfo(keep).size());
+    return stoppedAt(QStringLiteral("没有恢复"), failure, QStringLiteral("数据文件"),
+                     QFileInfo(staging).size(), held);
 }
 
 // Opens the live file with the staging copy attached, takes the write lock and keeps the
 // current data; false with the message in *error, nothing changed.
 bool keepLive(Replacing &replacing, const QString &staging, const QString &keepFolder,
-              QString *error)
+              Telling *error)
 {
     replacing.live = std::make_unique<RawDb>(MainDbPath, SQLITE_OPEN_READWRITE, LockWaitMs);
     const RawDb &live = *replacing.live;
@@ -505,7 +549,7 @@ bool keepLive(Replacing &replacing, const QString &staging, const QString &keepF
     }
     sqlite3_finalize(attach);
     if (!attached || !live.exec(QStringLiteral("BEGIN IMMEDIATE"), &detail)) {
-        *error = isBusy(live) ? QString::fromUtf8(Busy) : liveTrouble(live, staging);
+        *error = isBusy(live) ? saying(QString::fromUtf8(Busy)) : liveTrouble(live, staging);
         return false;
     }
 
@@ -516,8 +560,12 @@ bool keepLive(Replacing &replacing, const QString &staging, const QString &keepF
         live.exec(QStringLiteral("ROLLBACK"));
         if (!replacing.keep.isEmpty())
             QFile::remove(replacing.keep);
-        *error = stopped(QStringLiteral("无法保存现有数据的副本，没有恢复"), keepFailure,
-                         CopyFailureReason(keepFailure, MainDbPath, QStringLiteral("副本")));
+        const qint64 held = bytesWithJournals(staging);
+        *error = [keepFailure, held] {
+            return stopped(
+                QStringLiteral("无法保存现有数据的副本，没有恢复"), keepFailure,
+                CopyFailureReason(keepFailure, MainDbPath, QStringLiteral("副本"), held));
+        };
         return false;
     }
     return true;
@@ -525,13 +573,12 @@ bool keepLive(Replacing &replacing, const QString &staging, const QString &keepF
 
 // Replaces the live data by the attached copy's and commits; false with the message in *error,
 // nothing changed.
-bool writeRestored(const Replacing &replacing, QString *error)
+bool writeRestored(const Replacing &replacing, Telling *error)
 {
     const RawDb &live = *replacing.live;
     QString detail;
     if (!copyContent(live, &detail) || !live.exec(QStringLiteral("COMMIT"), &detail)) {
-        // Taken before the rollback clears it.
-        *error = liveTrouble(live, replacing.staging);
+        *error = liveTrouble(live, replacing.staging, replacing.keep);
         live.exec(QStringLiteral("ROLLBACK"));
         QFile::remove(replacing.keep); // nothing was replaced, so nothing needs keeping
         return false;
@@ -542,7 +589,7 @@ bool writeRestored(const Replacing &replacing, QString *error)
 
 // Keeps the current data, then replaces it by the staging copy, holding the write lock from
 // before the keep to the end, so nothing the other program writes can fall between the two.
-bool replaceLive(const QString &staging, const QString &keepFolder, QString *error,
+bool replaceLive(const QString &staging, const QString &keepFolder, Telling *error,
                  const RestoreStepsRun &run)
 {
     struct Reopen
@@ -586,8 +633,12 @@ QString workFolder()
 
 QString CheckRestoreFile(const QString &path, const RestoreStepsRun &run)
 {
-    restore_detail::StagingCopy staging(restore_detail::workFolder());
-    return restore_detail::prepare(path, staging, run);
+    restore_detail::Telling message;
+    {
+        restore_detail::StagingCopy staging(restore_detail::workFolder());
+        message = restore_detail::prepare(path, staging, run);
+    }
+    return message ? message() : QString();
 }
 
 bool RestoreDatabaseFrom(const QString &path, QString *error, const RestoreStepsRun &run)
@@ -602,16 +653,16 @@ bool RestoreDatabaseFrom(const QString &path, QString *error, const RestoreSteps
         }
         return false;
     }
-    QString message;
+    restore_detail::Telling message;
     const QString folder = restore_detail::workFolder();
     {
         restore_detail::StagingCopy staging(folder);
         message = restore_detail::prepare(path, staging, run);
-        if (message.isEmpty()
-            && restore_detail::replaceLive(staging.path(), folder, &message, run))
+        if (!message && restore_detail::replaceLive(staging.path(), folder, &message, run))
             return true;
     }
+    // Worded only now that the copies are gone: the room it names is the room there is.
     if (error)
-        *error = message;
+        *error = message ? message() : QString::fromUtf8(restore_detail::Failed);
     return false;
 }

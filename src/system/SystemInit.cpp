@@ -1,8 +1,10 @@
 #include "system/SystemInit.h"
 
 #include "core/AppGlobals.h"
+#include "core/Failures.h"
 #include "core/SettingsRecord.h"
 #include "platform/db/Database.h"
+#include "platform/db/WriteFailures.h"
 #include "shell/Backup.h"
 #include "shell/BackupFiles.h"
 
@@ -88,6 +90,11 @@ bool LoadStockSwitch()
 InitOutcome RunSystemInit(const InitChoice &choice, const AskUser &ask)
 {
     InitOutcome outcome;
+    // Nothing could be written: no question, and no copy of the data left behind.
+    if (DataFileReadOnly()) {
+        outcome.message = Db::sentence(ReadOnlyDataFileReason()) + QStringLiteral("没有初始化。");
+        return outcome;
+    }
     if (choice.isAnyGroupChosen()
         && !ask({QStringLiteral("初始化将会清除所有数据，确定初始化吗？"),
                  Question::Buttons::OkCancel, QStringLiteral("请确认")})) {

@@ -51,8 +51,9 @@ struct InitOutcome
 // Reads the stored switch and makes it the run-time one, as the window does when it opens.
 bool LoadStockSwitch();
 
-// "确定[&O]": with a group ticked, asks first (declined: "初始化被取消！", nothing changes) and
-// keeps a copy of db23.db in the keep folder; then empties the ticked groups in order (goods
+// "确定[&O]": on a data file that can only be read, refuses at once with the reason, asking and
+// copying nothing. With a group ticked, asks first (declined: "初始化被取消！", nothing changes)
+// and keeps a copy of db23.db in the keep folder; then empties the ticked groups in order (goods
 // and bundles lose their order counts with the orders) and stores the switch, all in one
 // transaction. Only after it commits does the run-time switch change, so a failure leaves the
 // tables and both switches as they were.

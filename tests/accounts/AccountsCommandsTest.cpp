@@ -288,7 +288,7 @@ TEST_F(SearchWriteOffTest, TheAmountForThePreDepositIsRefusedNamingItsBoxOrStore
     const QString question = "原订单是用客户预存款结算：退货款是否增加客户预存款？";
     const QString box = "  该客户预存款增加：      ";
     const QString range =
-        "补偿预存款金额必须是-922337203685477到922337203685477之间的数字！请重新输入！";
+        "补偿预存款金额超出了可记的范围（-922337203685477到922337203685477）！请重新输入！";
     const struct
     {
         const char *typed;

@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/settings/Settings.h"
+#include "support/DiskFaults.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 #include "support/WindowTest.h"
@@ -256,6 +257,44 @@ TEST_F(CompanionStartupTest, AnEmptySettingsTableIsToldAndRepairedOnce)
     // The next start finds the row.
     EXPECT_TRUE(LoadCompanionSettings().isEmpty());
     EXPECT_TRUE(folder.dialogs().shown().isEmpty());
+}
+
+// A data file that can only be read (as shipped, in its rollback journal): the start says so
+// once, in the companion's words, before the window an order is typed in opens; the window opens
+// all the same, for looking at the data. An empty settings table is told but left as it is.
+TEST_F(CompanionStartupTest, ADataFileThatCannotBeWrittenIsSaidOnceBeforeTheWindowOpens)
+{
+    const QString note =
+        "数据文件或它所在的文件夹是只读的，不能写入。\n"
+        "本次登记的订单不能保存，只能查看数据。请把数据文件改为可写后重新打开订单登记。";
+    for (const bool settingsRow : {true, false}) {
+        SCOPED_TRACE(settingsRow ? "with its settings row" : "without a settings row");
+        TestProgramFolder folder(notStarted());
+        if (!settingsRow) {
+            Db::openConnection("prepare", folder.filePath("db23.db"));
+            Db::exec("prepare", "DELETE FROM zt_baseInfo");
+            Db::exec("prepare", "PRAGMA journal_mode=DELETE");
+            Db::closeConnection("prepare");
+        }
+        DiskFaults faults;
+        faults.makeFileReadOnly(folder.filePath("db23.db"));
+        QStringList toldBeforeTheWindow;
+        bool opened = false;
+        testkit::whenShown<TForm_Reg>([&](TForm_Reg *) {
+            opened = true;
+            toldBeforeTheWindow = folder.dialogs().texts();
+        });
+        EXPECT_EQ(RunQuilldesk({}, programIn(folder)), 0);
+        EXPECT_TRUE(opened);
+        const QStringList told =
+            settingsRow ? QStringList{note} : QStringList{note, "基本信息获取失败"};
+        EXPECT_EQ(toldBeforeTheWindow, told);
+        EXPECT_EQ(folder.dialogs().texts(), told);
+        ASSERT_FALSE(folder.dialogs().shown().isEmpty());
+        EXPECT_EQ(folder.dialogs().shown().first().title, "数据文件不能写入");
+        EXPECT_EQ(folder.dialogs().shown().first().icon, Icon::Warning);
+        Db::closeAllConnections();
+    }
 }
 
 TEST_F(CompanionStartupTest, AnUnreadableDataFileEndsTheStartWithTheDatabaseMessage)

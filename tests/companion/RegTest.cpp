@@ -613,7 +613,7 @@ TEST_F(RegTest, HostileAmountsAreRefusedInTheBoxTypedIntoOrStoredAsTyped)
         window->Edit18->setText("0");
     };
     const auto beyond = [](const QString &box) {
-        return box + "必须是-922337203685477到922337203685477之间的数字！";
+        return box + "超出了可记的范围（-922337203685477到922337203685477）！";
     };
     const auto pasteIntoCell = [&](int column, const QString &text) {
         window->StringGrid1->selectCell(1, column);

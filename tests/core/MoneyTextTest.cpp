@@ -94,7 +94,7 @@ TEST(MoneyTextTest, TheLargestAmountIsStoredAsTyped)
 TEST(MoneyTextTest, ARefusalNamesItsBox)
 {
     EXPECT_EQ(MoneyBoxRefusal("其它费用"),
-              "其它费用必须是-922337203685477到922337203685477之间的数字！");
+              "其它费用超出了可记的范围（-922337203685477到922337203685477）！");
     EXPECT_EQ(MoneyBoxRefusal("其它费用", MoneyTextFault::TooManyDigits),
               "其它费用的位数太多，无法准确记下！");
 }

@@ -145,7 +145,7 @@ TEST_F(CustomerBalancesTest, OpeningBalanceValuesMustBeAmountsABalanceHolds)
         {"nan", qQNaN(), noNumber},
         {"inf", qQNaN(), noNumber},
         {"-inf", qQNaN(), noNumber},
-        {"1e20", qQNaN(), QStringLiteral("超出范围")},
+        {"1e20", qQNaN(), QStringLiteral("超出了可记的范围（-922337203685477到922337203685477）")},
         {"12abc", qQNaN(), noNumber},
         {"12.5", 12.5},
         {" 30 ", 30},

@@ -170,7 +170,7 @@ TEST_F(CustomerMergeTest, RefusedOrClosedMergesWriteNothing)
          "“3x”不是有效的数值"},
         {"letters in 预存余额",
          [](TForm_CustomerMerge &d) { d.comboOf("preDeposit")->setEditText("abc"); },
-         "预存余额必须是-922337203685477到922337203685477之间的数字！"},
+         "预存余额超出了可记的范围（-922337203685477到922337203685477）！"},
     };
     customermergetest::twoBuyers();
     auto file = openFile();
@@ -230,7 +230,7 @@ TEST_F(CustomerMergeTest, LargeSumsAreOfferedWholeAndASumBeyondTheRangeIsRefused
         EXPECT_EQ(d.Confirmed, 0);
     });
     EXPECT_EQ(folder.dialogs().lastText(),
-              "交易额(含邮资)必须是-922337203685477到922337203685477之间的数字！");
+              "交易额(含邮资)超出了可记的范围（-922337203685477到922337203685477）！");
     EXPECT_EQ(nicknamesOf("zt_Customer", "customerID"), (QStringList{"first", "second"}));
 
     tick(*file, {"first", "second"});

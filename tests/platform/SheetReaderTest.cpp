@@ -266,6 +266,122 @@ TEST(SheetReaderTest, XlsxCellsAsOtherProgramsWriteThem)
     }
 }
 
+// A cell the file keeps no value for reads as empty text, and says what the sheet shows of it,
+// so that an import refuses it where it would take an empty cell as 0. A number too long for
+// its text is held as well.
+TEST(SheetReaderTest, CellsWithoutAValueSayWhatTheSheetShows)
+{
+    QTemporaryDir dir;
+    struct Case
+    {
+        QByteArray label;
+        QByteArray cell; // attributes and content of the B cell
+        QString text;
+        std::optional<QString> valueless;
+        std::optional<double> held = std::nullopt;
+    };
+    const QList<Case> cases{
+        {"error", "t=\"e\"><v>#DIV/0!</v>", "", "#DIV/0!"},
+        {"formula, no result", "><f>C3*D3</f>", "", "=C3*D3"},
+        {"shared formula, no result", "><f t=\"shared\" si=\"0\"/>", "", "=…"},
+        {"text formula, no result", "t=\"str\"><f>A1&amp;\"\"</f>", "", "=A1&\"\""},
+        {"formula with its result", "><f>C3*D3</f><v>12.5</v>", "12.5", std::nullopt},
+        {"formula of an empty text", "t=\"str\"><f>\"\"</f><v></v>", "", std::nullopt},
+        {"error of a formula", "t=\"e\"><f>1/0</f><v>#DIV/0!</v>", "", "#DIV/0!"},
+        {"empty", "/>", "", std::nullopt},
+        {"huge", "><v>1E+308</v>", QString(309, u'0').replace(0, 1, u'1'), std::nullopt, 1e308},
+    };
+    CraftedBook book;
+    QByteArray data =
+        "<row r=\"1\">" + inlineCell("A1", "名称") + inlineCell("B1", "值") + "</row>";
+    int row = 2;
+    for (const Case &c : cases) {
+        const QByteArray r = QByteArray::number(row++);
+        data += "<row r=\"" + r + "\">" + inlineCell("A" + r, c.label) + "<c r=\"B" + r + "\" " +
+                c.cell + (c.cell == "/>" ? "" : "</c>") + "</row>";
+    }
+    // A last row of nothing but an error value is a data row all the same.
+    const QByteArray last = QByteArray::number(row);
+    data += "<row r=\"" + last + "\"><c r=\"B" + last + "\" t=\"e\"><v>#N/A</v></c></row>";
+    book.sheetData = data;
+    writeXlsx(dir.filePath("valueless.xlsx"), book);
+    Sheet::Table table;
+    QString error;
+    ASSERT_TRUE(Sheet::readTable(dir.filePath("valueless.xlsx"), "数据", &table, &error))
+        << error.toStdString();
+    for (int i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases.at(i).label.constData());
+        EXPECT_EQ(table.rows.cell(i, 1), cases.at(i).text);
+        EXPECT_EQ(table.rows.valuelessCell(i, 1), cases.at(i).valueless);
+        EXPECT_EQ(table.rows.heldNumber(i, 1), cases.at(i).held);
+        EXPECT_FALSE(table.rows.valuelessCell(i, 0));
+    }
+    ASSERT_EQ(table.rowCount(), cases.size() + 1);
+    EXPECT_EQ(table.rows.at(cases.size()), (QStringList{"", ""}));
+    EXPECT_EQ(table.rows.valuelessCell(cases.size(), 1), "#N/A");
+
+    // A .xls sheet keeps an error as a value of its own or as a formula's result; freexl reads
+    // the one as the number 1 and the other as an empty cell. The 单价 of the fixture's second
+    // row (-0.125) is made each in turn.
+    const QByteArray fixtureBytes = fileBytes(fixture("goods.xls"));
+    // The record of that cell: NUMBER, 14 bytes, row 2, column 4.
+    const int at = int(fixtureBytes.indexOf(QByteArray::fromHex("03020e00020004000f00")));
+    ASSERT_GT(at, 0);
+    const auto little = [](std::initializer_list<int> words) {
+        QByteArray bytes;
+        for (const int word : words)
+            bytes += char(word & 0xFF), bytes += char((word >> 8) & 0xFF);
+        return bytes;
+    };
+    // Each replaces the 18 bytes of the NUMBER record, filled up with a record read past.
+    const QByteArray filler = little({0x01AF, 2, 0});
+    const QByteArray typedError =
+        little({0x0205, 8, 2, 4, 0x0F}) + QByteArray("\x07\x01", 2) + filler;
+    const QByteArray typedTrue =
+        little({0x0205, 8, 2, 4, 0x0F}) + QByteArray("\x01\x00", 2) + filler;
+    // A formula (=7) whose saved result is the error #NUM!.
+    const QByteArray formulaError = little({0x0006, 25, 2, 4, 0x0F}) +
+                                    QByteArray::fromHex("0200240000"
+                                                        "00ffff") +
+                                    little({0, 0, 0, 3}) + QByteArray::fromHex("1e0700") +
+                                    little({0x01AF, 3}) + QByteArray(3, '\0');
+    struct XlsCase
+    {
+        const char *what;
+        QByteArray record;
+        QString text;
+        std::optional<QString> valueless;
+    };
+    const XlsCase xlsCases[] = {
+        {"error value", typedError, "", "#DIV/0!"},
+        {"true", typedTrue, "1", std::nullopt},
+    };
+    for (const XlsCase &c : xlsCases) {
+        SCOPED_TRACE(c.what);
+        QByteArray bytes = fixtureBytes;
+        ASSERT_EQ(c.record.size(), 18);
+        bytes.replace(at, 18, c.record);
+        writeFile(dir.filePath("error.xls"), bytes);
+        Sheet::Table xls;
+        ASSERT_TRUE(Sheet::readTable(dir.filePath("error.xls"), QString(), &xls, &error))
+            << error.toStdString();
+        EXPECT_EQ(xls.rows.cell(1, 4), c.text);
+        EXPECT_EQ(xls.rows.valuelessCell(1, 4), c.valueless);
+        EXPECT_EQ(xls.rows.cell(1, 3), "1");
+        EXPECT_FALSE(xls.rows.valuelessCell(1, 3));
+    }
+    // The formula takes the NUMBER record after it too (the 日期 of the same row).
+    QByteArray bytes = fixtureBytes;
+    ASSERT_EQ(formulaError.size(), 36);
+    bytes.replace(at, 36, formulaError);
+    writeFile(dir.filePath("formula.xls"), bytes);
+    Sheet::Table xls;
+    ASSERT_TRUE(Sheet::readTable(dir.filePath("formula.xls"), QString(), &xls, &error))
+        << error.toStdString();
+    EXPECT_EQ(xls.rows.cell(1, 4), "");
+    EXPECT_EQ(xls.rows.valuelessCell(1, 4), "#NUM!");
+}
+
 TEST(SheetReaderTest, XlsxDateBaseHeadersAndFarCells)
 {
     QTemporaryDir dir;

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/AppGlobals.h"
+#include "core/KeptForm.h"
 #include "platform/db/Database.h"
 
 #include <QString>
+#include <QStringList>
 
 // True when the main data file holds a table, view, index or trigger named `name`.
 inline bool schemaHas(const QString &name)
@@ -32,4 +34,36 @@ inline void makeFileOlderThanItsSums(const QString &conn = MainConnStr)
              "PRAGMA wal_checkpoint(TRUNCATE)",
          })
         Db::exec(conn, QString::fromUtf8(sql));
+}
+
+// A data file whose kept tables are still in their older form, from before the upgrade that keeps
+// each figure exactly: one REAL column a figure, named after it, holding its sum in its own unit.
+inline void makeKeptTablesOlder(const QString &conn = MainConnStr)
+{
+    // Renamed without the check of every view and trigger that names the table.
+    Db::exec(conn, "PRAGMA legacy_alter_table = ON");
+    for (const QString &table : KeptFormTables()) {
+        QStringList keptColumns;
+        QStringList figures;
+        for (const QString &figure : KeptFigureNames(table)) {
+            const QStringList columns = KeptColumns(figure);
+            keptColumns += columns;
+            figures << QStringLiteral("(%1 * %2 + %3) / %4 AS %5")
+                           .arg(Db::quoteName(columns.at(0)))
+                           .arg(KeptUnit)
+                           .arg(Db::quoteName(columns.at(1)))
+                           .arg(KeptInMilliseconds(figure) ? "86400000.0" : "10000.0",
+                                Db::quoteName(figure));
+        }
+        QStringList keys;
+        for (const QString &column : Db::columnNames(conn, table)) {
+            if (!keptColumns.contains(column, Qt::CaseInsensitive))
+                keys << Db::quoteName(column);
+        }
+        Db::exec(conn, QStringLiteral("CREATE TABLE older AS SELECT %1, %2 FROM %3")
+                           .arg(keys.join(", "), figures.join(", "), table));
+        Db::exec(conn, "DROP TABLE " + table);
+        Db::exec(conn, "ALTER TABLE older RENAME TO " + table);
+    }
+    Db::exec(conn, "PRAGMA legacy_alter_table = OFF");
 }

@@ -4,6 +4,7 @@
 #include "platform/datetime/Clock.h"
 #include "platform/db/DataFiles.h"
 #include "platform/db/Database.h"
+#include "platform/db/WriteFailures.h"
 #include "shell/Backup.h"
 #include "shell/Main.h"
 #include "shell/MainSetup.h"
@@ -83,6 +84,16 @@ QString makeCopy(const QString &path, const QString &marker,
         change("copy");
     Db::closeConnection("copy");
     return path;
+}
+
+// The bytes a size as the user reads it stands for ("12 KB", "3.4 MB").
+qint64 bytesOf(const QString &size)
+{
+    const QStringList parts = size.split(u' ');
+    const double units = parts.value(1) == "GB"   ? 1024.0 * 1024 * 1024
+                         : parts.value(1) == "MB" ? 1024.0 * 1024
+                                                  : 1024.0;
+    return qint64(parts.value(0).toDouble() * units);
 }
 
 QStringList keeps(const QString &folder)
@@ -433,6 +444,12 @@ TEST(RestoreTest, AnOlderBackupIsBroughtUpToDateBehindTheStartsWindow)
     EXPECT_TRUE(lines.at(1).startsWith(
         "建立数据表 zt_StockOut_Detail_days：磁盘空间不足：数据文件所在的磁盘只剩 "))
         << lines.at(1).toStdString();
+    // The room there is once the copy is gone again, short of what the copy and the step need.
+    const QRegularExpressionMatch figures =
+        QRegularExpression("只剩 ([0-9.]+ [KMG]B) 可用，约需 ([0-9.]+ [KMG]B)$").match(lines.at(1));
+    ASSERT_TRUE(figures.hasMatch()) << lines.at(1).toStdString();
+    EXPECT_EQ(figures.captured(1).toStdString(), Db::sizeText(faults.roomLeft()).toStdString());
+    EXPECT_GT(bytesOf(figures.captured(2)), faults.roomLeft());
     EXPECT_EQ(lines.at(2), "建立数据表 zt_StockOut_Detail_months：它所依据的数据表 "
                            "zt_StockOut_Detail_days 没有建立");
     EXPECT_EQ(countsOf(MainConnStr), before);
@@ -479,7 +496,7 @@ TEST(RestoreTest, TheDiskOrAReadOnlyFileStopsARestoreSayingWhy)
         bool exact;      // else a pattern
     } cases[] = {
         {"no room to copy the chosen file",
-         [](DiskFaults &faults, const Sizes &) { faults.leaveRoom(16 * 1024); },
+         [](DiskFaults &faults, const Sizes &) { faults.leaveRoom(1536 * 1024); },
          "无法复制所选文件，没有恢复：磁盘空间不足：临时副本所在的磁盘只剩 " + room +
              " 可用，约需 " + room + "。" + unchanged,
          false},
@@ -512,7 +529,13 @@ TEST(RestoreTest, TheDiskOrAReadOnlyFileStopsARestoreSayingWhy)
         SCOPED_TRACE(c.what);
         DiskFaults faults;
         TestProgramFolder folder;
-        const QString chosen = makeCopy(folder.filePath("chosen.db"), "chosen");
+        // Larger than the room for its copy, so that a part of it is copied before the disk
+        // is full.
+        const QString chosen =
+            makeCopy(folder.filePath("chosen.db"), "chosen", [](const QString &conn) {
+                Db::exec(conn, "UPDATE zt_Customer SET Adr = ? WHERE customerID = 'chosen'",
+                         {QString(3 * 1024 * 1024, u'x')});
+            });
         rows::customer("live").add();
         Db::exec(MainConnStr, "PRAGMA wal_checkpoint(TRUNCATE)");
         const Counts before = countsOf(MainConnStr);
@@ -530,6 +553,16 @@ TEST(RestoreTest, TheDiskOrAReadOnlyFileStopsARestoreSayingWhy)
             EXPECT_TRUE(
                 QRegularExpression("^" + c.message + "$").match(dialogs.lastText()).hasMatch())
                 << dialogs.lastText().toStdString();
+        // A full disk is named with the room it has once the restore has removed what it wrote,
+        // and that is less than the room named as needed.
+        const QRegularExpressionMatch figures =
+            QRegularExpression("只剩 (" + room + ") 可用，约需 (" + room + ")")
+                .match(dialogs.lastText());
+        if (figures.hasMatch()) {
+            EXPECT_EQ(figures.captured(1).toStdString(),
+                      Db::sizeText(faults.roomLeft()).toStdString());
+            EXPECT_GT(bytesOf(figures.captured(2)), faults.roomLeft());
+        }
 
         faults.leaveRoom(-1);
         faults.makeFoldersReadOnly(false);

@@ -138,8 +138,9 @@ TEST_F(CountImportTest, CountsStayNumbersACountHolds)
         const QString quantity = QString::fromLatin1(c.quantity);
         EXPECT_EQ(outcomeOf({"A01", quantity, "A01," + quantity, 7}, "空"), c.outcome);
     }
+    const QString range = "超出了可记的范围（-922337203685477到922337203685477）";
     CountCheck beyond = CheckCountLines({{"A01", "1e308", "A01,1e308", 7}}, "空");
-    EXPECT_EQ(CountCheckStopMessage(beyond), "导入产品第【7】行的数量超出范围，请重新修改！");
+    EXPECT_EQ(CountCheckStopMessage(beyond), "导入产品第【7】行的数量" + range + "，请重新修改！");
     beyond = CheckCountLines({{"A01", "abc", "A01,abc", 7}}, "空");
     EXPECT_EQ(CountCheckStopMessage(beyond), "导入产品第【7】行的数量只能为数字，请重新修改！");
     beyond = CheckCountLines({{"A01", "99999999999999.99", "A01,99999999999999.99", 7}}, "空");
@@ -153,8 +154,8 @@ TEST_F(CountImportTest, CountsStayNumbersACountHolds)
     EXPECT_FALSE(outcome.written);
     EXPECT_EQ(outcome.overflowRow, 3);
     EXPECT_EQ(BrokenCountMessage(outcome),
-              "导入产品第【3】行（条码“A01”）的数量加上已有的盘点数量后超出范围。"
-              "本次没有导入任何数量，请重新修改！");
+              "导入产品第【3】行（条码“A01”）的数量加上已有的盘点数量后" + range +
+                  "。本次没有导入任何数量，请重新修改！");
     EXPECT_EQ(countOf("A01").toString(), "3");
     EXPECT_TRUE(ImportCounts(twice, CountImportMode::Replace).written);
     EXPECT_EQ(countOf("A01").toString(), "500000000000000");

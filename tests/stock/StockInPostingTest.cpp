@@ -115,16 +115,16 @@ TEST(StockInPostingTest, ChecksRunInOrderAndNameTheFirstFailure)
          "", Field::None, 0},
         {"other fees beyond what an amount holds",
          with([](StockInBill &b) { b.otherFees = "1e20"; }),
-         "其它费用必须是-922337203685477到922337203685477之间的数字！", Field::OtherFees, 0},
+         "其它费用超出了可记的范围（-922337203685477到922337203685477）！", Field::OtherFees, 0},
         {"other fees not finite", with([](StockInBill &b) { b.otherFees = "NaN"; }),
-         "其它费用必须是-922337203685477到922337203685477之间的数字！", Field::OtherFees, 0},
+         "其它费用超出了可记的范围（-922337203685477到922337203685477）！", Field::OtherFees, 0},
         {"the largest amounts adding up beyond it", with([](StockInBill &b) {
              b.lines[1].count = "1";
              b.lines[1].price = "922337203685477";
              b.lines[1].amount = "922337203685477";
              b.otherFees = "1";
          }),
-         "金额合计必须是-922337203685477到922337203685477之间的数字！", Field::Lines, 0},
+         "金额合计超出了可记的范围（-922337203685477到922337203685477）！", Field::Lines, 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

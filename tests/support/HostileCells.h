@@ -3,13 +3,17 @@
 #include "core/MoneyText.h"
 #include "platform/sheet/SheetWriter.h"
 
+#include <QFile>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 
 #include <limits>
+
+#include <zip.h>
 
 // The amounts an import is handed that no currency column keeps as written, and the largest
 // that it does, as a sheet holds them: in number cells (a double, whatever the fifteen digits a
@@ -24,12 +28,13 @@ struct SheetAmount
     MoneyTextFault fault = MoneyTextFault::None;
 
     bool numberCell() const { return cell.typeId() == QMetaType::Double; }
-    // What an import says of a refused case after the name of its cell ("…的数量超出范围"):
-    // `notANumber` (the import's own words) for a text that is no number, "nan" or "inf".
+    // What an import says of a refused case after the name of its cell
+    // ("…的数量超出了可记的范围（…）"): `notANumber` (the import's own words) for a text that is
+    // no number, "nan" or "inf".
     QString faultWords(const QString &notANumber) const
     {
         if (fault == MoneyTextFault::BeyondRange)
-            return QStringLiteral("超出范围");
+            return QStringLiteral("超出了可记的范围（-922337203685477到922337203685477）");
         if (fault == MoneyTextFault::TooManyDigits)
             return QStringLiteral("位数太多，无法准确记下");
         return notANumber;
@@ -98,6 +103,94 @@ inline bool writeBook(const QString &path, const QString &sheet, const QStringLi
             book.writeText(1, column, cell.toString());
     }
     return book.save();
+}
+
+// A cell a spreadsheet keeps no value for, as other programs write them: an error value, or a
+// formula saved without its result (a program that leaves working formulas out to the
+// spreadsheet writes none). An import reads each as what the sheet shows of it, no number.
+struct ValuelessCell
+{
+    QString what;   // how a test names it
+    QByteArray xml; // the cell's attributes and content after "<c r=…"
+    QString shown;  // what the sheet shows of it, as a refusal quotes it
+};
+
+inline const QList<ValuelessCell> &valuelessCells()
+{
+    static const QList<ValuelessCell> cells = {
+        {QStringLiteral("error value"), " t=\"e\"><v>#DIV/0!</v>", QStringLiteral("#DIV/0!")},
+        {QStringLiteral("formula without its result"), "><f>B2*C2</f>", QStringLiteral("=B2*C2")},
+    };
+    return cells;
+}
+
+// Writes a workbook of the one sheet `sheet` as another program writes it, part by part:
+// `titles` on its first row and `row` under them, a double as a number cell, a text as a text
+// cell, a ValuelessCell (QVariant::fromValue) as that cell; an invalid value leaves the cell out.
+inline bool writeHandMadeBook(const QString &path, const QString &sheet, const QStringList &titles,
+                              const QVariantList &row)
+{
+    const auto reference = [](int column, int line) {
+        return QByteArray(1, char('A' + column)) + QByteArray::number(line);
+    };
+    const auto text = [](const QString &value) {
+        return "t=\"inlineStr\"><is><t>" + value.toHtmlEscaped().toUtf8() + "</t></is>";
+    };
+    QByteArray rows = "<row r=\"1\">";
+    for (int column = 0; column < titles.size(); ++column)
+        rows += "<c r=\"" + reference(column, 1) + "\" " + text(titles.at(column)) + "</c>";
+    rows += "</row><row r=\"2\">";
+    for (int column = 0; column < row.size(); ++column) {
+        const QVariant &cell = row.at(column);
+        if (!cell.isValid())
+            continue;
+        rows += "<c r=\"" + reference(column, 2) + '"';
+        if (cell.metaType() == QMetaType::fromType<ValuelessCell>())
+            rows += cell.value<ValuelessCell>().xml;
+        else if (cell.typeId() == QMetaType::Double)
+            rows += "><v>" + QByteArray::number(cell.toDouble(), 'g', 17) + "</v>";
+        else
+            rows += ' ' + text(cell.toString());
+        rows += "</c>";
+    }
+    rows += "</row>";
+
+    const QByteArray main = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+    const QByteArray rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    const QByteArray relationships =
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+    const QList<QPair<QByteArray, QByteArray>> parts = {
+        {"[Content_Types].xml",
+         "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+         "<Default Extension=\"rels\" ContentType=\"application/"
+         "vnd.openxmlformats-package.relationships+xml\"/>"
+         "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/"
+         "vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+         "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"application/"
+         "vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/></Types>"},
+        {"_rels/.rels", relationships + "<Relationship Id=\"rId1\" Type=\"" + rel +
+                            "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+        {"xl/workbook.xml", "<workbook " + main + " xmlns:r=\"" + rel +
+                                "\"><sheets><sheet name=\"" + sheet.toHtmlEscaped().toUtf8() +
+                                "\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+        {"xl/_rels/workbook.xml.rels",
+         relationships + "<Relationship Id=\"rId1\" Type=\"" + rel +
+             "/worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+        {"xl/worksheets/sheet1.xml",
+         "<worksheet " + main + "><sheetData>" + rows + "</sheetData></worksheet>"},
+    };
+    zipFile zip = zipOpen(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
+    if (!zip)
+        return false;
+    bool written = true;
+    for (const auto &[name, data] : parts) {
+        written = written &&
+                  zipOpenNewFileInZip(zip, name.constData(), nullptr, nullptr, 0, nullptr, 0,
+                                      nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION) == ZIP_OK &&
+                  zipWriteInFileInZip(zip, data.constData(), unsigned(data.size())) == ZIP_OK &&
+                  zipCloseFileInZip(zip) == ZIP_OK;
+    }
+    return zipClose(zip, nullptr) == ZIP_OK && written;
 }
 
 } // namespace hostile

@@ -1,6 +1,7 @@
 #include "support/LockWaits.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/FileLayer.h"
 #include "support/OtherProgram.h"
 
 #include <QElapsedTimer>
@@ -61,6 +62,8 @@ LockWaitWatch::LockWaitWatch(std::function<void()> onWait, Sleeps sleeps)
     if (state.active)
         throw std::logic_error("one lock wait watch at a time");
     if (!state.original) {
+        // Over the program's own layer, which a watch made first would otherwise leave out.
+        Db::useFileLayer();
         state.original = sqlite3_vfs_find(nullptr);
         state.layer = *state.original;
         state.layer.zName = LayerName;

@@ -328,7 +328,7 @@ TEST_F(BaseSetTest, PointsAmountAboveTenThousandIsRefused)
 TEST_F(BaseSetTest, PointsAmountIsRefusedNamingItsBoxOrSavedAsTyped)
 {
     Db::exec(MainConnStr, "UPDATE zt_baseInfo SET bScore_Value = 2.5");
-    const QString range = "积分换算金额必须是-922337203685477到922337203685477之间的数字！";
+    const QString range = "积分换算金额超出了可记的范围（-922337203685477到922337203685477）！";
     const QString above = "积分设置中不能设置大于10000的换算金额";
     const struct
     {

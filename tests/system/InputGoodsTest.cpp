@@ -156,7 +156,8 @@ TEST(InputGoodsTest, ARowSkippedOnAGeneratedNumberSpendsIt)
 TEST(InputGoodsTest, EveryAmountColumnTakesTheAmountAsTheSheetHoldsItOrRefusesIt)
 {
     TestProgramFolder folder;
-    const QString range = "第【3】行【金额】的值超出范围！";
+    const QString range =
+        "第【3】行【金额】的值超出了可记的范围（-922337203685477到922337203685477）！";
     const QString noNumber = "第【3】行【金额】的值必须为数字！";
     const struct
     {
@@ -479,9 +480,12 @@ TEST(InputGoodsTest, TheWindowRefusesAmountsNoCurrencyColumnHolds)
         const char *box;
         const char *message;
     } cases[] = {
-        {"1e308", "ComboBox10", "第【3】行【金额】的值超出范围！"},
-        {"1e20", "ComboBox6", "第【3】行【金额】的值超出范围！"},
-        {"-1e20", "ComboBox8", "第【3】行【金额】的值超出范围！"},
+        {"1e308", "ComboBox10",
+         "第【3】行【金额】的值超出了可记的范围（-922337203685477到922337203685477）！"},
+        {"1e20", "ComboBox6",
+         "第【3】行【金额】的值超出了可记的范围（-922337203685477到922337203685477）！"},
+        {"-1e20", "ComboBox8",
+         "第【3】行【金额】的值超出了可记的范围（-922337203685477到922337203685477）！"},
         {"nan", "ComboBox10", "第【3】行【金额】的值必须为数字！"},
         {"inf", "ComboBox6", "第【3】行【金额】的值必须为数字！"},
         {"-inf", "ComboBox9", "第【3】行【金额】的值必须为数字！"},
@@ -503,7 +507,8 @@ TEST(InputGoodsTest, NumberCellsAreTakenAsTheNumbersTheyHold)
 {
     TestProgramFolder folder;
     const QString path = folder.filePath("numbers.xlsx");
-    const QString range = "第【3】行【金额】的值超出范围！";
+    const QString range =
+        "第【3】行【金额】的值超出了可记的范围（-922337203685477到922337203685477）！";
     const QString noNumber = "第【3】行【金额】的值必须为数字！";
     const QString digits = "第【3】行【金额】的值位数太多，无法准确记下！";
     const struct

@@ -1,6 +1,7 @@
 #include "core/AppGlobals.h"
 #include "platform/db/Database.h"
 #include "support/AskScript.h"
+#include "support/DiskFaults.h"
 #include "support/RowBuilders.h"
 #include "support/WindowTest.h"
 #include "system/Init.h"
@@ -157,6 +158,32 @@ TEST_F(SystemInitTest, DecliningTheQuestionChangesNothing)
     EXPECT_FALSE(storedSwitch());
     EXPECT_FALSE(BaseSettings.bCloseStock);
     EXPECT_TRUE(keeps().isEmpty());
+}
+
+// On a data file that can only be read nothing could be emptied or stored: the refusal comes
+// before the question and before the copy of the data, so nothing is left behind.
+TEST_F(SystemInitTest, ADataFileThatCannotBeWrittenIsRefusedBeforeAnythingIsCopied)
+{
+    rows::order("T1").add();
+    DiskFaults faults;
+    faults.makeFileReadOnly(MainDbPath);
+    Db::closeConnection(MainConnStr);
+    Db::openConnection(MainConnStr, MainDbPath);
+    for (const InitChoice &choice : {InitChoice{true, {InitGroup::Sales}}, InitChoice{true, {}}}) {
+        SCOPED_TRACE(choice.isAnyGroupChosen() ? "a group ticked" : "the switch alone");
+        AskScript answers{true};
+        const InitOutcome outcome = RunSystemInit(choice, answers.ask());
+        EXPECT_FALSE(outcome.done);
+        EXPECT_EQ(outcome.message, "数据文件或它所在的文件夹是只读的，不能写入。没有初始化。");
+        EXPECT_TRUE(answers.asked().isEmpty());
+        EXPECT_TRUE(outcome.keptFile.isEmpty());
+        EXPECT_EQ(
+            QDir(folder.filePath("databak")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+            QStringList());
+        EXPECT_EQ(rowsIn("zt_Trade"), 1);
+        EXPECT_FALSE(storedSwitch());
+        EXPECT_FALSE(BaseSettings.bCloseStock);
+    }
 }
 
 TEST_F(SystemInitTest, EmptyTableTakesOnlyPlainNames)

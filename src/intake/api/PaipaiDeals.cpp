@@ -9,8 +9,6 @@
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
 
-#include <stdexcept>
-
 namespace paipaideals_detail {
 
 // The deal's text fields by element name.
@@ -92,24 +90,27 @@ QString cutWord(QString &rest)
     return word;
 }
 
-// Price, count and amount of a staged line, in currency.
+// Price, discount and amount of a staged line, in currency.
 struct LineAmounts
 {
-    double price = 0;
-    double dis = 0;
-    double total = 0;
+    MoneyFigure price;
+    MoneyFigure dis;
+    MoneyFigure total;
 };
 
-// Throws std::domain_error when an amount leaves the currency range.
+// The platform counts in fen: the listed amount is price × count, the charged one that plus the
+// adjustment; the discount is their quotient, cut at four decimals.
 LineAmounts lineAmounts(double price, double count, double adjust)
 {
-    const double listed = CurrencyArithmetic(price, u'*', count);
-    const double charged = CurrencyArithmetic(listed, u'+', adjust);
+    const MoneyFigure hundred = MoneyFigure::ofWhole(100);
+    const MoneyFigure listed = MoneyFigure::of(price).times(MoneyFigure::of(count));
+    const MoneyFigure charged = listed + MoneyFigure::of(adjust);
     LineAmounts amounts;
-    amounts.price = CurrencyArithmetic(price, u'/', 100);
+    amounts.price = MoneyFigure::of(price).dividedBy(hundred);
     // A line worth nothing is a gift: nothing of it is taken off.
-    amounts.dis = listed == 0 ? 1.0 : CurrencyArithmetic(charged, u'/', listed);
-    amounts.total = CurrencyArithmetic(charged, u'/', 100);
+    amounts.dis =
+        listed.tenThousandths() == 0 ? MoneyFigure::ofWhole(1) : charged.dividedBy(listed);
+    amounts.total = charged.dividedBy(hundred);
     return amounts;
 }
 
@@ -214,16 +215,16 @@ PaidTradeRows BuildPaipaiDealRows(const PaipaiDeal &deal, const PaipaiDealContex
         const double adjust = read.currency("itemAdjustPrice", item.itemAdjustPrice);
         if (!read.problem().isEmpty())
             break;
-        try {
-            const d::LineAmounts amounts = d::lineAmounts(price, line.GoodsCount, adjust);
-            line.Price = amounts.price;
-            line.Dis = amounts.dis;
-            line.TotalPrice = amounts.total;
-        } catch (const std::domain_error &) {
-            read.fail(QStringLiteral("itemDealPrice/itemDealCount/itemAdjustPrice"),
-                      item.itemDealPrice + u'/' + item.itemDealCount + u'/' + item.itemAdjustPrice);
+        const d::LineAmounts amounts = d::lineAmounts(price, line.GoodsCount, adjust);
+        const QString from = QStringLiteral("itemDealPrice、itemDealCount和itemAdjustPrice");
+        read.check(from, QStringLiteral("Price"), amounts.price);
+        read.check(from, QStringLiteral("Dis"), amounts.dis);
+        read.check(from, QStringLiteral("TotalPrice"), amounts.total);
+        if (!read.problem().isEmpty())
             break;
-        }
+        line.Price = amounts.price.value();
+        line.Dis = amounts.dis.value();
+        line.TotalPrice = amounts.total.value();
         line.OrderID = context.orderId;
         line.RecNO = int(rows.lines.size()) + 1;
         rows.lines << line;
@@ -231,11 +232,17 @@ PaidTradeRows BuildPaipaiDealRows(const PaipaiDeal &deal, const PaipaiDealContex
     }
     const QDateTime tradeTime = deal.payTime.isEmpty() ? read.moment("createTime", deal.createTime)
                                                        : read.moment("payTime", deal.payTime);
-    const double totalCash = read.number("totalCash", deal.totalCash);
-    const double freight = read.number("freight", deal.freight);
-    if (read.problem().isEmpty() &&
-        (!Db::IsCurrencyAmount(totalCash / 100) || !Db::IsCurrencyAmount(freight / 100)))
-        read.fail(QStringLiteral("totalCash/freight"), deal.totalCash + u'/' + deal.freight);
+    // In fen, as the platform counts.
+    const MoneyFigure hundred = MoneyFigure::ofWhole(100);
+    const MoneyFigure totalCash = read.figure("totalCash", deal.totalCash);
+    const MoneyFigure freight = read.figure("freight", deal.freight);
+    const MoneyFigure postFee = freight.dividedBy(hundred);
+    const MoneyFigure goodsFee = (totalCash - freight).dividedBy(hundred);
+    const MoneyFigure totalPrice = totalCash.dividedBy(hundred);
+    const QString from = QStringLiteral("totalCash和freight");
+    read.check(from, QStringLiteral("PostFee"), postFee);
+    read.check(from, QStringLiteral("GoodsFee"), goodsFee);
+    read.check(from, QStringLiteral("TotalPrice"), totalPrice);
     if (!read.problem().isEmpty()) {
         rows.problem = PaidTradeRows::Problem::Unreadable;
         rows.detail = read.problem();
@@ -279,9 +286,9 @@ PaidTradeRows BuildPaipaiDealRows(const PaipaiDeal &deal, const PaipaiDealContex
                                                 : deal.receiverPhone + u' ' + deal.receiverMobile;
     header.Email = deal.buyerUin + u'@' + context.mailDomain;
     header.Remark = deal.buyerRemark;
-    header.PostFee = freight / 100;
-    header.GoodsFee = (totalCash - freight) / 100;
-    header.TotalPrice = totalCash / 100;
+    header.PostFee = postFee.value();
+    header.GoodsFee = goodsFee.value();
+    header.TotalPrice = totalPrice.value();
     header.TradeFlag = deal.dealNote;
     header.PostStatus = PostStatusCode::NotPosted;
     header.sFlag = FlagCode::Ready;

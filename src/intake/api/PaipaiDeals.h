@@ -104,6 +104,7 @@ struct PaipaiDealContext
 // The lines (items in state "DS_WAIT_SELLER_DELIVERY", each matched to the catalogue) and the
 // header of a paid deal. Amounts in fen become yuan; a line's Dis is its amount with the
 // adjustment over its price × count (currency division, cut at four decimals), 1 for a line
-// worth nothing (a gift). A deal whose amounts, counts or time do not convert is Unreadable,
-// with nothing else filled in.
+// worth nothing (a gift), every figure worked out exactly. A deal whose amounts, counts or time
+// do not convert, or with a figure no currency column keeps, is Unreadable, with nothing else
+// filled in.
 PaidTradeRows BuildPaipaiDealRows(const PaipaiDeal &deal, const PaipaiDealContext &context);

@@ -120,22 +120,30 @@ std::optional<double> discount(double total, double count, double price)
 
 double ReplyValueReader::currency(const char *element, const QString &text)
 {
-    double value = 0;
-    if (!Text::parseNumber(text, &value) || !Db::IsCurrencyAmount(value)) {
+    const TypedMoney typed = ReadTypedMoney(text);
+    if (!typed.ok()) {
         fail(element, text);
         return 0;
     }
-    return Db::ToCurrency(value);
+    return Db::ToCurrency(typed.value);
 }
 
-double ReplyValueReader::number(const char *element, const QString &text)
+MoneyFigure ReplyValueReader::figure(const char *element, const QString &text)
 {
+    if (const std::optional<MoneyFigure> plain = MoneyFigure::fromText(text))
+        return *plain;
     double value = 0;
     if (!Text::parseNumber(text, &value)) {
         fail(element, text);
-        return 0;
+        return MoneyFigure();
     }
-    return value;
+    return MoneyFigure::of(value);
+}
+
+void ReplyValueReader::check(const QString &from, const QString &name, const MoneyFigure &figure)
+{
+    if (!figure.kept() && m_problem.isEmpty())
+        m_problem = FigureRefusal(from, name, figure);
 }
 
 QDateTime ReplyValueReader::moment(const char *element, const QString &text)
@@ -195,11 +203,11 @@ PaidTradeRows BuildPaidTradeRows(const TaobaoTradeDetail &trade, const PaidTrade
     }
 
     ReplyValueReader read;
-    double refunded = 0;
+    MoneyFigure refunded;
     int lineNo = 1;
     for (const TaobaoOrderLine &line : trade.lines) {
         if (line.refundStatus != d::NoRefund) {
-            refunded += read.number("total_fee", line.totalFee);
+            refunded = refunded + read.figure("total_fee", line.totalFee);
             continue;
         }
         if (line.status != d::WaitSellerSend)
@@ -228,8 +236,12 @@ PaidTradeRows BuildPaidTradeRows(const TaobaoTradeDetail &trade, const PaidTrade
     const QDateTime tradeTime = paidTimeKnown ? read.moment("pay_time", trade.payTime)
                                               : read.moment("created", trade.created);
     const double postFee = read.currency("post_fee", trade.postFee);
-    const double payment = read.number("payment", trade.payment);
-    const double postFeeNumber = read.number("post_fee", trade.postFee);
+    const MoneyFigure payment = read.figure("payment", trade.payment);
+    const MoneyFigure paid = payment - refunded;
+    const MoneyFigure goodsFee = paid - read.figure("post_fee", trade.postFee);
+    const QString from = QStringLiteral("payment、post_fee和退款行的total_fee");
+    read.check(from, QStringLiteral("GoodsFee"), goodsFee);
+    read.check(from, QStringLiteral("TotalPrice"), paid);
     if (!read.problem().isEmpty()) {
         rows.problem = PaidTradeRows::Problem::Unreadable;
         rows.detail = read.problem();
@@ -284,8 +296,8 @@ PaidTradeRows BuildPaidTradeRows(const TaobaoTradeDetail &trade, const PaidTrade
     header.Email = trade.buyerEmail;
     header.Remark = trade.buyerMessage;
     header.PostFee = postFee;
-    header.GoodsFee = payment - postFeeNumber - refunded;
-    header.TotalPrice = payment - refunded;
+    header.GoodsFee = goodsFee.value();
+    header.TotalPrice = paid.value();
     header.TradeFlag = trade.sellerMemo;
     header.PostStatus = PostStatusCode::NotPosted;
     header.sFlag = FlagCode::Ready;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/MoneyText.h"
 #include "operations/Staging.h"
 
 #include <QDateTime>
@@ -81,14 +82,19 @@ struct PaidTradeContext
 };
 
 // Reads the amounts, quantities and times of a platform reply and remembers the first that is
-// none ("element：text"); a value that is none reads as 0 or an invalid time.
+// none ("element：text"), or the first figure worked out from them that no currency column
+// keeps (FigureRefusal); a value that is none reads as 0 or an invalid time.
 class ReplyValueReader
 {
 public:
-    // An amount or quantity held as currency.
+    // An amount or quantity held as currency, by the money rule: one no currency column keeps
+    // as written is none.
     double currency(const char *element, const QString &text);
-    // An amount taken as a floating-point number.
-    double number(const char *element, const QString &text);
+    // An amount that enters a figure: the number its text writes, exactly, to the
+    // ten-thousandth.
+    MoneyFigure figure(const char *element, const QString &text);
+    // Remembers a figure worked out from `from` that no currency column keeps.
+    void check(const QString &from, const QString &name, const MoneyFigure &figure);
     QDateTime moment(const char *element, const QString &text);
     void fail(const QString &what, const QString &text);
     void fail(const char *element, const QString &text) { fail(QLatin1String(element), text); }
@@ -106,7 +112,8 @@ struct PaidTradeRows
         // A line without a refund status: the trade waits for a later run, so a paid order is
         // never staged ready without some of its goods.
         NoRefundStatus,
-        // An amount, quantity or time that is not one; `detail` names the element and its text.
+        // An amount, quantity or time that is not one, or a figure worked out from them that no
+        // currency column keeps; `detail` names the element and its text, or the figure.
         Unreadable,
     };
     Problem problem = Problem::None;

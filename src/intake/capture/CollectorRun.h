@@ -107,9 +107,12 @@ public:
     // browser's session and read as the server wrote it; no memo page.
     void FetchTaobaoDetailPages();
     // A goods line's discount ratio from its discount text; `quantity` and `price` get the
-    // line's values (1 and 0 when their texts do not convert).
+    // line's values (1 and 0 when their texts do not convert), and `total` the line's amount
+    // worked out exactly: quantity × price less the discounts where the ratio takes them off,
+    // which is what quantity × price × ratio comes to.
     static double TaobaoLineRatio(const QString &discount, const QString &quantityText,
-                                  const QString &priceText, int *quantity, double *price);
+                                  const QString &priceText, int *quantity, double *price,
+                                  MoneyFigure *total = nullptr);
     int CountStagedAtStep3();
     // Opens the detail page of the shop's oldest order waiting for it, or ends the pass.
     void OpenNextSecondPassDetail();

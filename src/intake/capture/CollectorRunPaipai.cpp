@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <stdexcept>
+
 namespace collectorrunpaipai_detail {
 
 const QString Unknown = QStringLiteral("未知");
@@ -373,14 +375,19 @@ void CollectorRun::ParsePaipaiDetailPage()
     detail.Province = province;
     detail.Town = town;
     detail.PostFee = freight;
-    // The deal's total is what the buyer pays: the goods and the freight.
-    detail.TotalPrice = CurrencyArithmetic(CurrencyArithmetic(price, u'*', count), u'+', freight);
     detail.Remark = d.message;
     detail.SndStyle = d.shipping;
     detail.PayID = d.payId;
     detail.TradeStatus = state;
     detail.QQ = d.buyerNumber;
     try {
+        // The deal's total is what the buyer pays: the goods and the freight.
+        const MoneyFigure total = CapturedLineTotal(line) + MoneyFigure::of(freight);
+        if (!total.kept())
+            throw std::domain_error(FigureRefusal(QStringLiteral("单价、数量和运费"),
+                                                  QStringLiteral("订单总金额"), total)
+                                        .toStdString());
+        detail.TotalPrice = total.value();
         WriteStagedOrderDetail(captureTask(), detail, {line});
     } catch (const std::exception &failure) {
         WriteDownloadLog(QStringLiteral("订单写入失败：") + d.dealId + u' ' +

@@ -99,8 +99,9 @@ bool applyItem(CollectorRun &run, const QString &orderId, const QString &tradeNo
         status = QStringLiteral("已取消");
     int quantity = 1;
     double price = 0;
-    const double ratio =
-        CollectorRun::TaobaoLineRatio(item.discount, item.quantity, item.price, &quantity, &price);
+    MoneyFigure total;
+    const double ratio = CollectorRun::TaobaoLineRatio(item.discount, item.quantity, item.price,
+                                                       &quantity, &price, &total);
     const QString bareTitle = QString(item.title).remove(u'"').remove(u' ');
     const Db::Rows lines = Db::select(
         MainConnStr,
@@ -113,10 +114,17 @@ bool applyItem(CollectorRun &run, const QString &orderId, const QString &tradeNo
         Db::exec(MainConnStr, QStringLiteral("DELETE FROM qv_OrderDetail WHERE rowid = ?"), {line});
         run.WriteDownloadLog(QStringLiteral("退款或取消记录被剔除：") + tradeNo + u'(' +
                                 bareTitle + u')');
+    } else if (!total.kept()) {
+        // The line keeps what the report staged; the log says why.
+        run.WriteDownloadLog(
+            QStringLiteral("货品金额无法记下：") + tradeNo + u'(' + bareTitle +
+            QStringLiteral(")，") +
+            FigureRefusal(QStringLiteral("价格、数量和优惠"), QStringLiteral("金额"), total));
     } else {
-        Db::exec(MainConnStr,
-                 QStringLiteral("UPDATE qv_OrderDetail SET Dis = ?, TotalPrice = ? WHERE rowid = ?"),
-                 {Db::ToCurrency(ratio), Db::ToCurrency(price * quantity * ratio), line});
+        Db::exec(
+            MainConnStr,
+            QStringLiteral("UPDATE qv_OrderDetail SET Dis = ?, TotalPrice = ? WHERE rowid = ?"),
+            {Db::ToCurrency(ratio), total.value(), line});
     }
     return true;
 }
@@ -215,7 +223,8 @@ void CollectorRun::SelectBuyerNickEntry()
 }
 
 double CollectorRun::TaobaoLineRatio(const QString &discount, const QString &quantityText,
-                                       const QString &priceText, int *quantity, double *price)
+                                     const QString &priceText, int *quantity, double *price,
+                                     MoneyFigure *total)
 {
     namespace d = collectorruntaobao_detail;
     const QString zero = QStringLiteral("0");
@@ -238,16 +247,22 @@ double CollectorRun::TaobaoLineRatio(const QString &discount, const QString &qua
     *price = priceText.trimmed().toDouble(&ok);
     if (!ok)
         *price = 0;
+    const MoneyFigure gross = MoneyFigure::of(*price).times(MoneyFigure::ofWhole(*quantity));
+    if (total)
+        *total = gross;
     if (none)
         return 1;
     bool firstOk = false;
     bool secondOk = false;
     const double a = first.toDouble(&firstOk);
     const double b = second.toDouble(&secondOk);
-    const double gross = *quantity * *price;
-    if (!firstOk || !secondOk || !(gross > 0))
+    if (!firstOk || !secondOk || gross.tenThousandths() <= 0)
         return 1;
-    return 1 - (a + b) / gross;
+    // Quantity × price × (1 − discounts ÷ (quantity × price)) is the line less its discounts.
+    const MoneyFigure discounts = MoneyFigure::of(a) + MoneyFigure::of(b);
+    if (total)
+        *total = gross - discounts;
+    return 1 - (a + b) / gross.value();
 }
 
 void CollectorRun::ParseTaobaoDetailPage()

@@ -2,6 +2,7 @@
 
 #include "core/AppGlobals.h"
 #include "core/DocumentNumbering.h"
+#include "core/MoneyText.h"
 #include "intake/capture/InputtradeStaging.h"
 #include "operations/CustomerRow.h"
 #include "operations/GoodsLookups.h"
@@ -15,6 +16,9 @@
 
 #include <QScopeGuard>
 #include <QSqlRecord>
+
+#include <optional>
+#include <utility>
 
 namespace inputtradesubmission_detail {
 
@@ -78,18 +82,63 @@ int writeBundleLine(const QString &tradeId, int recNo, const ExcelStagedLine &li
     return recNo;
 }
 
-int writePlainLine(const QString &tradeId, int recNo, const ExcelStagedLine &line, double amount)
+int writePlainLine(const QString &tradeId, int recNo, const ExcelStagedLine &line,
+                   const MoneyFigure &amount)
 {
     InsertOrderLine(tradeId, QString::number(recNo),
                     ImportedLineColumns(line.goodsNO, line.name, line.spec, line.unit, line.remark,
-                                        {line.count, line.price, line.dis, amount}));
+                                        {line.count, line.price, line.dis, amount.checkedValue()}));
     AdjustGoodsOrderCount(0, line.goodsNO, line.spec, line.name, line.count);
     return recNo + 1;
 }
 
+// A line's amount: 单价 × 数量 × 折扣, each product of two currency values rounded.
+MoneyFigure lineAmount(const ExcelStagedLine &line)
+{
+    return MoneyFigure::of(line.price)
+        .times(MoneyFigure::of(line.count))
+        .times(MoneyFigure::of(line.dis));
+}
+
+// The refusal of the first figure of the order no currency column keeps: a line's amount, a
+// bundle's part, the goods total. Nothing is read from the catalogue but the bundles.
+std::optional<QString> unkeptFigure(const QString &customerID, const QList<ExcelStagedLine> &lines,
+                                    MoneyFigure *total)
+{
+    const QString order = QStringLiteral("网名“%1”的订单").arg(customerID);
+    *total = MoneyFigure();
+    for (int i = 0; i < lines.size(); ++i) {
+        const ExcelStagedLine &line = lines.at(i);
+        const QString source =
+            QStringLiteral("%1第%2条货品的单价、数量和折扣").arg(order).arg(i + 1);
+        const MoneyFigure amount = lineAmount(line);
+        if (!amount.kept())
+            return FigureRefusal(source, QStringLiteral("金额"), amount);
+        if (IsOrderBundleNumber(line.goodsNO)) {
+            for (const QSqlRecord &part : BundlePartRows(line.goodsNO)) {
+                const BundlePartFigures figures = BundlePartFiguresOf(
+                    part.value(5).toDouble(), part.value(4).toDouble(), line.count, line.dis);
+                for (const auto &[figure, name] :
+                     {std::pair{figures.count, QStringLiteral("数量")},
+                      std::pair{figures.total, QStringLiteral("金额")}}) {
+                    if (!figure.kept())
+                        return FigureRefusal(
+                            source,
+                            QStringLiteral("配件“%1”的%2").arg(part.value(0).toString(), name),
+                            figure);
+                }
+            }
+        }
+        *total = *total + amount;
+    }
+    if (!total->kept())
+        return FigureRefusal(order + QStringLiteral("各条货品的金额"), QStringLiteral("货款合计"),
+                             *total);
+    return std::nullopt;
+}
+
 struct LineSums
 {
-    double total = 0;
     double weight = 0;
     QList<GoodsListEntry> summary;
 };
@@ -103,11 +152,9 @@ LineSums writeLines(const QString &tradeId, const QList<ExcelStagedLine> &lines)
         const bool bundle = IsOrderBundleNumber(line.goodsNO);
         sums.weight = Db::ToCurrency(sums.weight) +
                       CurrencyProduct(GetGoodsOrKitWeight(line.goodsNO, bundle), line.count);
-        const double amount = CurrencyProduct(CurrencyProduct(line.price, line.count), line.dis);
-        recNo = bundle ? writeBundleLine(tradeId, recNo, line)
-                       : writePlainLine(tradeId, recNo, line, amount);
         // A bundle counts at its staged amount, not as the sum of its components.
-        sums.total += amount;
+        recNo = bundle ? writeBundleLine(tradeId, recNo, line)
+                       : writePlainLine(tradeId, recNo, line, lineAmount(line));
     }
     return sums;
 }
@@ -130,6 +177,12 @@ ExcelOrderSubmission ImportExcelOrder(const QString &stagedKey)
     const QDateTime tradeTime = Clock::now();
     const QString customerID = text("CustomerID");
     const QList<ExcelStagedLine> lines = readLines(stagedKey);
+    MoneyFigure total;
+    if (const std::optional<QString> refusal = unkeptFigure(customerID, lines, &total)) {
+        result.kind = ExcelOrderSubmission::Kind::Unkept;
+        result.message = *refusal;
+        return result;
+    }
 
     Db::Transaction transaction(MainConnStr);
     result.tradeId = orderMadeBefore(customerID, stagedKey);
@@ -149,7 +202,6 @@ ExcelOrderSubmission ImportExcelOrder(const QString &stagedKey)
     const QString tradeNo = GetNextDocumentNo(QStringLiteral("JY"), true);
     result.tradeId = tradeNo + stagedKey;
     const LineSums sums = writeLines(result.tradeId, lines);
-    const double total = Db::ToCurrency(sums.total);
     InsertNewOrderRow({{QStringLiteral("ID"), result.tradeId},
                        {QStringLiteral("TradeNO"), tradeNo},
                        {QStringLiteral("CustomerID"), customerID},
@@ -162,9 +214,9 @@ ExcelOrderSubmission ImportExcelOrder(const QString &stagedKey)
                        {QStringLiteral("province"), text("province")},
                        {QStringLiteral("Area"), text("Area")},
                        {QStringLiteral("TradeTime"), Clock::dateTimeText(tradeTime)},
-                       {QStringLiteral("Total"), total},
+                       {QStringLiteral("Total"), total.checkedValue()},
                        {QStringLiteral("PostFee"), 0},
-                       {QStringLiteral("TradeValue"), total},
+                       {QStringLiteral("TradeValue"), total.checkedValue()},
                        {QStringLiteral("TradeStatus"), TradeStage::Confirm},
                        {QStringLiteral("Shop"), text("ShopName")},
                        {QStringLiteral("CustomerNeeds"), QString()},

@@ -39,9 +39,15 @@ public:
         line.Spec = CleanSpecText(trimmed(row, "库存属性"));
         line.Price = amount(row, "商品单价");
         line.GoodsCount = amount(row, "商品数量");
-        const double adjustment =
-            CurrencyArithmetic(line.Price, u'*', line.GoodsCount) > 0 ? amount(row, "调价") : 0;
+        const MoneyFigure gross =
+            MoneyFigure::of(line.Price).times(MoneyFigure::of(line.GoodsCount));
+        // The product only gives the discount, but one beyond the range gives none.
+        if (gross.fault() == MoneyTextFault::BeyondRange)
+            checkFigure(row, {"商品单价", "商品数量"}, QStringLiteral("金额"), gross);
+        const double adjustment = gross.tenThousandths() > 0 ? amount(row, "调价") : 0;
         line.Dis = PaipaiLineDiscount(line.Price, line.GoodsCount, adjustment);
+        checkFigure(row, {"商品单价", "商品数量", "调价"}, QStringLiteral("金额"),
+                    CapturedLineTotal(line));
         return line;
     }
 };
@@ -78,6 +84,7 @@ CapturedOrderDetail detailOf(const FileRows &rows, int row, const QString &trade
     const bool buyerFree = postage == QStringLiteral("买家包邮") ||
                            postage.contains(QStringLiteral("承担运费"));
     d.PostFee = buyerFree ? 0 : rows.amount(row, "运费");
+    rows.checkFigure(row, {"总金额", "运费"}, QStringLiteral("货款"), CapturedGoodsFee(d));
     d.PayTime = rows.raw(row, "财付通付款时间");
     if (!Text::trim(d.PayTime).isEmpty())
         rows.moment(row, "财付通付款时间");
@@ -126,10 +133,10 @@ QString NormalisePaipaiStatus(const QString &status)
 
 double PaipaiLineDiscount(double price, double quantity, double adjustment)
 {
-    const double gross = CurrencyArithmetic(price, u'*', quantity);
-    if (!(gross > 0))
+    const MoneyFigure gross = MoneyFigure::of(price).times(MoneyFigure::of(quantity));
+    if (gross.tenThousandths() <= 0)
         return 1;
-    return 1 + CurrencyArithmetic(adjustment, u'/', gross);
+    return (MoneyFigure::ofWhole(1) + MoneyFigure::of(adjustment).dividedBy(gross)).value();
 }
 
 PaipaiCsvResult ImportPaipaiCsv(const CaptureTask &task, const QString &path,

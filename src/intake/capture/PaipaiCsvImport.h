@@ -20,7 +20,8 @@ const QStringList &PaipaiCsvColumns();
 QString NormalisePaipaiStatus(const QString &status);
 
 // The discount of a goods row: 1 + adjustment ÷ (price × quantity) in currency arithmetic
-// (the quotient cut at four decimals); 1 when price × quantity is not above 0.
+// (the product rounded, the quotient cut at four decimals); 1 when price × quantity is not
+// above 0. The product is within the range: the import refuses a row whose product is not.
 double PaipaiLineDiscount(double price, double quantity, double adjustment);
 
 // What the import of one file came to.

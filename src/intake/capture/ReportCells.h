@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <initializer_list>
 #include <optional>
 
 // The cells of an order file or report read as a table, by column name, as the imports stage
@@ -20,9 +21,13 @@ struct BadReportCell
     // Why an amount is refused; a number beyond the range, or with more digits than are kept,
     // is said so.
     MoneyTextFault fault = MoneyTextFault::NotANumber;
+    // For a figure worked out from cells of the line: the refusal naming it, line and columns.
+    QString figureRefusal;
 
     // "第N行“column”列的“text”不是有效的kind", or for an amount beyond the range or with more
-    // digits than are kept "…超出范围" or "…位数太多，无法准确记下" (AmountFaultWords)
+    // digits than are kept "…超出了可记的范围（…）" or "…位数太多，无法准确记下"
+    // (AmountFaultWords); for a figure "由第N行“单价”和“数量”算出的金额（…）超出了可记的范围（…）".
+    // No closing mark: the import goes on to say where it stopped.
     QString message() const;
 };
 
@@ -40,6 +45,10 @@ public:
     double amount(int row, const char *column) const;
     // A date and time cell read when not empty.
     std::optional<QDateTime> moment(int row, const char *column) const;
+    // Throws BadReportCell for a figure worked out from the named cells of `row` (its `name`,
+    // "金额") that no currency column keeps.
+    void checkFigure(int row, std::initializer_list<const char *> columns, const QString &name,
+                     const MoneyFigure &figure) const;
 
     const Sheet::Table &table() const { return m_table; }
 

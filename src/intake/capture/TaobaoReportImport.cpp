@@ -55,6 +55,8 @@ QList<CapturedOrderLine> linesOf(const ReportCells &cells, const QList<int> &row
         line.Price = cells.amount(row, "价格");
         line.GoodsCount = cells.amount(row, "购买数量");
         line.Dis = 1;
+        cells.checkFigure(row, {"价格", "购买数量"}, QStringLiteral("金额"),
+                          CapturedLineTotal(line));
         line.Remark = cells.trimmed(row, "备注");
         line.source = CapturedLineSource::OrderReport;
         lines.append(line);
@@ -82,6 +84,8 @@ CapturedOrderDetail detailOf(const ReportCells &cells, int row, const QString &t
     d.Email = account.contains(u'@') ? account : QString();
     d.TotalPrice = cells.amount(row, "买家实际支付金额");
     d.PostFee = cells.amount(row, "买家应付邮费");
+    cells.checkFigure(row, {"买家实际支付金额", "买家应付邮费"}, QStringLiteral("货款"),
+                      CapturedGoodsFee(d));
     d.Remark = cells.trimmed(row, "买家留言");
     d.SndStyle = cells.trimmed(row, "运送方式");
     d.TradeFlag = cells.trimmed(row, "订单备注").remove(u'\'');

@@ -150,8 +150,21 @@ void InsertListRow(const CaptureTask &task, const ListedOrder &listed)
     WriteStagedOrder(order);
 }
 
+MoneyFigure CapturedLineTotal(const CapturedOrderLine &line)
+{
+    return MoneyFigure::of(line.Dis)
+        .times(MoneyFigure::of(line.GoodsCount))
+        .times(MoneyFigure::of(line.Price));
+}
+
+MoneyFigure CapturedGoodsFee(const CapturedOrderDetail &detail)
+{
+    return MoneyFigure::of(detail.TotalPrice) - MoneyFigure::of(detail.PostFee);
+}
+
 void WriteOrderLine(const QString &orderId, const CapturedOrderLine &line)
 {
+    const double total = CapturedLineTotal(line).checkedValue();
     const MatchedGoods goods =
         MatchCapturedLine({line.GoodsNO, line.Spec, line.Title}, line.source);
     StagedLine staged;
@@ -165,7 +178,7 @@ void WriteOrderLine(const QString &orderId, const CapturedOrderLine &line)
     staged.Price = line.Price;
     staged.GoodsCount = line.GoodsCount;
     staged.Dis = line.Dis;
-    staged.TotalPrice = line.Dis * line.GoodsCount * line.Price;
+    staged.TotalPrice = total;
     staged.Remark = line.Remark;
     staged.OtherGoods = line.OtherGoods;
     WriteStagedLine(staged);
@@ -184,6 +197,9 @@ DetailWrite WriteStagedOrderDetail(const CaptureTask &task, const CapturedOrderD
     QString payTime;
     if (!detail.PayTime.isEmpty())
         payTime = Clock::dateTimeOrDateText(d::paymentTime(detail.PayTime));
+    const double goodsFee = CapturedGoodsFee(detail).checkedValue();
+    for (const CapturedOrderLine &line : lines)
+        CapturedLineTotal(line).checkedValue();
 
     Db::Transaction tx(MainConnStr);
     const QList<StagedOrder> rows = StagedOrdersOfTradeNo(detail.TradeNO);
@@ -209,7 +225,7 @@ DetailWrite WriteStagedOrderDetail(const CaptureTask &task, const CapturedOrderD
     order.GoodsList = Text::trim(detail.GoodsList);
     order.TotalPrice = detail.TotalPrice;
     order.PostFee = detail.PostFee;
-    order.GoodsFee = CurrencyArithmetic(detail.TotalPrice, u'-', detail.PostFee);
+    order.GoodsFee = goodsFee;
     order.TradeURL = Text::trim(detail.TradeURL);
     order.Province = Text::trim(detail.Province);
     order.Town = Text::trim(detail.Town);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/MoneyText.h"
 #include "intake/staging/CapturedGoodsMatching.h"
 
 #include <QDateTime>
@@ -126,8 +127,17 @@ struct CapturedOrderLine
     CapturedLineSource source = CapturedLineSource::Page;
 };
 
+// A captured line's total: discount × quantity × price, worked out exactly, each product of two
+// currency values rounded to the ten-thousandth (the discount times the quantity first, so that
+// a whole quantity leaves one rounding).
+MoneyFigure CapturedLineTotal(const CapturedOrderLine &line);
+// A captured order's goods fee: its total less its postage, exactly.
+MoneyFigure CapturedGoodsFee(const CapturedOrderDetail &detail);
+
 // Appends one goods line under the staging key `orderId`, matched to the catalogue
-// (MatchCapturedLine); its total is discount × quantity × price.
+// (MatchCapturedLine); its total is CapturedLineTotal. Throws std::domain_error, writing
+// nothing, for a total no currency column keeps: the callers check it first and say where it
+// comes from.
 void WriteOrderLine(const QString &orderId, const CapturedOrderLine &line);
 
 // What a detail write came to.
@@ -143,7 +153,8 @@ enum class DetailWrite {
 // classes the row as history (sFlag 3, else 0); a cash-on-delivery status takes the charge
 // type "快递代收", any other the task's. GoodsFee is the total less the postage; the texts are
 // trimmed; DownloadTime is now and PayTime is set only when a payment time is given. A payment
-// time that is no date and time throws before anything is written.
+// time that is no date and time, and a goods fee or line total no currency column keeps,
+// throw before anything is written.
 DetailWrite WriteStagedOrderDetail(const CaptureTask &task, const CapturedOrderDetail &detail,
                                    const QList<CapturedOrderLine> &lines);
 

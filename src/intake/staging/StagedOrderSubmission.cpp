@@ -202,6 +202,24 @@ int addOrder(OrderSums &sums, const QString &tradeId, int recNo, const MergedOrd
     return recNo;
 }
 
+// Throws, naming the staged orders, for a sum of theirs no currency column keeps.
+void checkSums(const OrderSums &sums)
+{
+    const QString source = QStringLiteral("订单%1的货品金额和邮资").arg(sums.platformNos.text());
+    const struct
+    {
+        MoneyFigure figure;
+        QString name;
+    } figures[] = {{sums.lineTotal, QStringLiteral("货款合计")},
+                   {sums.postage, QStringLiteral("邮资")},
+                   {sums.orderTotal, QStringLiteral("应收合计")},
+                   {sums.lineTotal + sums.postage - sums.orderTotal, QStringLiteral("优惠金额")}};
+    for (const auto &[figure, name] : figures) {
+        if (!figure.kept())
+            throw std::runtime_error(FigureRefusal(source, name, figure).toStdString());
+    }
+}
+
 void insertOrder(const StagedSubmission &result, const StagedOrder &selected,
                  const QString &shipStyle, bool finished, const OrderSums &sums,
                  const std::optional<QDateTime> &payTime, bool downloadColumns)
@@ -329,6 +347,7 @@ StagedSubmission SubmitStagedOrder(const QString &orderId, bool finished,
         return result;
     }
 
+    checkSums(sums);
     insertOrder(result, *selected, shipStyle, finished, sums, payTime, policy.downloadColumns);
     AddTradeLog(result.tradeId, QStringLiteral("录入订单"), SubmittingUser);
     transaction.commit();

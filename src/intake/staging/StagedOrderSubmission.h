@@ -59,8 +59,9 @@ struct StagedSubmission
 // one line per component, each written line reserves its goods, the staged orders that went
 // in are marked posted with the order number, and the order's log starts with "录入订单"
 // (user "下载"). Failures the staging log records (table Log) are outcomes; everything of one
-// submission is one transaction, so any error (a pay time that is no date and time among
-// them) leaves nothing written and throws.
+// submission is one transaction, so any error (a pay time that is no date and time, a sum of
+// amounts no currency column keeps, named with the staged orders, among them) leaves nothing
+// written and throws.
 StagedSubmission SubmitStagedOrder(const QString &orderId, bool finished,
                                    const StagedSubmitPolicy &policy);
 

@@ -33,8 +33,8 @@ bool isUsed(const OrderDraftLine &line)
 }
 
 // The refusal of a cell holding a number no amount holds, saying what is wrong with it
-// ("第【1】行货品的金额必须是-922337203685477到922337203685477之间的数字！"); none for any other
-// text. A 折扣 with more digits than a currency keeps is taken for its size alone.
+// ("第【1】行货品的金额超出了可记的范围（-922337203685477到922337203685477）！"); none for any
+// other text. A 折扣 with more digits than a currency keeps is taken for its size alone.
 std::optional<QString> unheldFault(int row, const QString &caption, const QString &text,
                                    bool sizeOnly)
 {

@@ -139,7 +139,7 @@ CheckedDraftLines CheckDraftLines(const QList<OrderDraftLine> &lines, DraftLineR
 
 // The message of the first used row whose 数量, 单价, 金额 or 折扣 holds a number that no
 // amount holds (beyond the currency range, NaN, inf, more digits than are kept), naming the cell
-// and what is wrong ("第【1】行货品的单价必须是-922337203685477到922337203685477之间的数字！").
+// and what is wrong ("第【1】行货品的单价超出了可记的范围（-922337203685477到922337203685477）！").
 // Such a number runs on into the amount and the totals the window works out, so the checks ask
 // this before the totals: the refusal names the cell typed into, not a total that only follows
 // it.

@@ -50,7 +50,7 @@ struct OrderDraftCheckOptions
 
 // The checks of the amounts, the time, the customer (its questions titled "请确认") and the
 // lines, in this order; writes nothing. A box holding a number no amount holds is told what is
-// wrong with it ("应收邮资必须是-922337203685477到922337203685477之间的数字！"); a text that is
+// wrong with it ("应收邮资超出了可记的范围（-922337203685477到922337203685477）！"); a text that is
 // no number keeps the box's own message. Last, the figures the order stores from its lines and
 // postage (货款合计, 合计应收, a bundle part's count and amount) must be ones a currency column
 // keeps with their cents. Passed, the draft comes back with its numbers read and what the save

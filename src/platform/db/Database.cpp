@@ -1,5 +1,6 @@
 #include "platform/db/Database.h"
 
+#include "platform/db/FileLayer.h"
 #include "platform/db/LiveFiles.h"
 #include "platform/db/Statements.h"
 #include "platform/db/ThreadConnections.h"
@@ -155,6 +156,7 @@ void openConnection(const QString &connName, const QString &filePath)
     if (!QFileInfo::exists(filePath))
         throw SqlError(QString(), QStringLiteral("数据文件不存在：%1").arg(filePath));
 
+    useFileLayer();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connName);
     db.setDatabaseName(filePath);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
@@ -170,7 +172,10 @@ void openConnection(const QString &connName, const QString &filePath)
     detail::adopt(connName);
     detail::holdLiveFile(detail::connection(connName).handle, filePath);
     try {
-        database_detail::execPlain(connName, QStringLiteral("PRAGMA journal_mode=WAL"));
+        // A file that can only be read is read as it is: turning a rollback-journal file into
+        // WAL would have to write it.
+        if (!isReadOnly(connName))
+            database_detail::execPlain(connName, QStringLiteral("PRAGMA journal_mode=WAL"));
         database_detail::execPlain(connName, QStringLiteral("PRAGMA foreign_keys=OFF"));
         database_detail::execPlain(connName, detail::PageCachePragma(QFileInfo(filePath).size()));
     } catch (const SqlError &) {

@@ -158,8 +158,9 @@ private:
 void KeepFreedMemoryForReads();
 
 // Opens (or returns the already open) connection `connName` on `filePath`, with WAL journal
-// and a busy time-out so that Kelvo and Quilldesk can share the files. Throws when the file
-// cannot be opened; never creates a missing file.
+// and a busy time-out so that Kelvo and Quilldesk can share the files; a file that can only be
+// read keeps the journal it has. Throws when the file cannot be opened; never creates a missing
+// file.
 void openConnection(const QString &connName, const QString &filePath);
 bool hasConnection(const QString &connName);
 void closeConnection(const QString &connName);

@@ -1,5 +1,7 @@
 #include "platform/db/FileWrites.h"
 
+#include <QStorageInfo>
+
 #include <atomic>
 
 namespace FileWrites {
@@ -29,6 +31,13 @@ int refusedGrowth(const QString &path, qint64 bytes)
 {
     Refusals *refusals = filewrites_detail::current();
     return refusals ? refusals->refuseGrowth(path, bytes) : 0;
+}
+
+qint64 bytesAvailable(const QString &folder)
+{
+    Refusals *refusals = filewrites_detail::current();
+    const qint64 room = refusals ? refusals->roomLeft(folder) : -1;
+    return room >= 0 ? room : QStorageInfo(folder).bytesAvailable();
 }
 
 } // namespace FileWrites

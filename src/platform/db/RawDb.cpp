@@ -1,5 +1,6 @@
 #include "platform/db/RawDb.h"
 
+#include "platform/db/FileLayer.h"
 #include "platform/db/LiveFiles.h"
 
 #include <QFile>
@@ -10,6 +11,7 @@ namespace Db {
 
 RawDb::RawDb(const QString &path, int flags, int busyTimeoutMs)
 {
+    useFileLayer();
     m_rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr);
     if (m_rc == SQLITE_OK) {
         sqlite3_busy_timeout(m_db, busyTimeoutMs);

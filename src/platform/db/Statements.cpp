@@ -1,5 +1,6 @@
 #include "platform/db/Statements.h"
 
+#include "platform/db/FileLayer.h"
 #include "platform/db/WriteFailures.h"
 
 #include <QCoreApplication>
@@ -292,6 +293,7 @@ void watchStop(sqlite3 *handle, const std::atomic<bool> *stop)
 
 sqlite3 *openWorkerHandle(const QString &filePath, const std::atomic<bool> *stop, bool writes)
 {
+    useFileLayer();
     sqlite3 *handle = nullptr;
     // One thread at a time uses a worker's connection, as Qt's own connections are used: without
     // SQLite's lock of the connection around every call (a lock and an unlock per value read).

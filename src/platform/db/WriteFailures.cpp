@@ -1,11 +1,11 @@
 #include "platform/db/WriteFailures.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/FileWrites.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStorageInfo>
 
 #include <cerrno>
 
@@ -128,9 +128,9 @@ QString writeFailureReason(const WriteFailure &failure, const QString &role, qin
     using namespace writefailures_detail;
     switch (troubleOf(failure)) {
     case WriteTrouble::DiskFull: {
-        const QStorageInfo disk(QFileInfo(failure.path).absolutePath());
+        const qint64 room = FileWrites::bytesAvailable(QFileInfo(failure.path).absolutePath());
         QString reason = QStringLiteral("磁盘空间不足：%1所在的磁盘只剩 %2 可用")
-                             .arg(role, sizeText(qMax<qint64>(0, disk.bytesAvailable())));
+                             .arg(role, sizeText(qMax<qint64>(0, room)));
         if (neededBytes > 0)
             reason += QStringLiteral("，约需 %1").arg(sizeText(neededBytes));
         return reason;

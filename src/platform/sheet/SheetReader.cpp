@@ -24,6 +24,8 @@ void setCell(CellGrid *grid, int row, int column, const QString &text)
         return;
     if (!grid->heldNumbers.empty())
         grid->heldNumbers.erase({row, column});
+    if (!grid->valueless.empty())
+        grid->valueless.erase({row, column});
     RowCells &cells = grid->rows[row];
     // Readers give the cells of a row from left to right, so this appends as a rule.
     auto at = cells.end();
@@ -40,8 +42,40 @@ void setNumberCell(CellGrid *grid, int row, int column, double value)
     const QString text = numberText(value);
     setCell(grid, row, column, text);
     bool read = false;
-    if (std::isfinite(value) && (text.toDouble(&read) != value || !read))
+    // From 10^15 on the text is the whole number in all its digits (309 of them for 1e308): the
+    // number is held too, so that a refusal can quote it as a spreadsheet writes it.
+    if (std::isfinite(value) &&
+        (text.toDouble(&read) != value || !read || std::fabs(value) >= 1e15))
         grid->heldNumbers[{row, column}] = value;
+}
+
+void setValuelessCell(CellGrid *grid, int row, int column, const QString &shown)
+{
+    const auto found = grid->rows.find(row);
+    if (found != grid->rows.end())
+        found->second.removeIf([column](const auto &cell) { return cell.first == column; });
+    grid->heldNumbers.erase({row, column});
+    grid->valueless[{row, column}] = shown;
+}
+
+QString errorValueText(int code)
+{
+    switch (code) {
+    case 0x00:
+        return QStringLiteral("#NULL!");
+    case 0x07:
+        return QStringLiteral("#DIV/0!");
+    case 0x0F:
+        return QStringLiteral("#VALUE!");
+    case 0x17:
+        return QStringLiteral("#REF!");
+    case 0x1D:
+        return QStringLiteral("#NAME?");
+    case 0x24:
+        return QStringLiteral("#NUM!");
+    default:
+        return QStringLiteral("#N/A");
+    }
 }
 
 QString numberText(double value)
@@ -178,6 +212,13 @@ void buildTable(const CellGrid &grid, Table *table)
         firstColumn = qMin(firstColumn, cells.first().first);
         lastColumn = qMax(lastColumn, cells.last().first);
     }
+    // A cell without a value is a used cell too: a row of nothing else is still a data row.
+    for (const auto &[at, shown] : grid.valueless) {
+        firstRow = firstRow < 0 ? at.first : qMin(firstRow, at.first);
+        lastRow = qMax(lastRow, at.first);
+        firstColumn = qMin(firstColumn, at.second);
+        lastColumn = qMax(lastColumn, at.second);
+    }
     if (firstRow < 0)
         return;
     table->headerRow = firstRow;
@@ -190,7 +231,9 @@ void buildTable(const CellGrid &grid, Table *table)
         return out;
     };
 
-    const Rows::Cells header = shifted(grid.rows.at(firstRow));
+    const auto headerCells = grid.rows.find(firstRow);
+    const Rows::Cells header =
+        headerCells != grid.rows.end() ? shifted(headerCells->second) : Rows::Cells();
     auto title = header.cbegin();
     for (int c = 0; c < width; ++c) {
         if (title != header.cend() && title->first == c)
@@ -212,6 +255,10 @@ void buildTable(const CellGrid &grid, Table *table)
     for (const auto &[at, number] : grid.heldNumbers) {
         if (at.first > firstRow)
             table->rows.holdNumber(at.first - firstRow - 1, at.second - firstColumn, number);
+    }
+    for (const auto &[at, shown] : grid.valueless) {
+        if (at.first > firstRow)
+            table->rows.markValueless(at.first - firstRow - 1, at.second - firstColumn, shown);
     }
 }
 
@@ -263,6 +310,19 @@ std::optional<double> Rows::heldNumber(qsizetype row, int column) const
 void Rows::holdNumber(qsizetype row, int column, double value)
 {
     m_heldNumbers[{row, column}] = value;
+}
+
+std::optional<QString> Rows::valuelessCell(qsizetype row, int column) const
+{
+    const auto found = m_valueless.find({row, column});
+    if (found == m_valueless.end())
+        return std::nullopt;
+    return found->second;
+}
+
+void Rows::markValueless(qsizetype row, int column, const QString &shown)
+{
+    m_valueless[{row, column}] = shown;
 }
 
 void Rows::append(Cells cells)

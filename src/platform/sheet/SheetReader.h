@@ -14,7 +14,9 @@
 // The format is taken from the file's content, not its name. Every cell comes as text, as the
 // import windows expect: numbers in their general form ("35.5", "100"; "nan", "inf" for one
 // that is not finite), dates as "yyyy-MM-dd" (with " HH:mm:ss" when they hold a time), empty
-// cells as "". A number whose general form is another number is kept as well (heldNumber).
+// cells as "". A number whose general form is another number is kept as well (heldNumber), and
+// so is what a spreadsheet shows of a cell without a value (valuelessCell): an error value, or a
+// formula saved without its result.
 namespace Sheet {
 
 // The data rows of a table. Only the cells that hold text are kept, so a sheet with one cell
@@ -76,9 +78,13 @@ public:
     // One cell; "" outside the table.
     QString cell(qsizetype row, int column) const;
     // The number a number cell holds where its text shows another (a spreadsheet shows 15
-    // significant digits: the cell holding 99999999999999.984375 reads "100000000000000");
-    // none for every other cell.
+    // significant digits: the cell holding 99999999999999.984375 reads "100000000000000") or
+    // shows it only as a long whole number (from 10^15 on); none for every other cell.
     std::optional<double> heldNumber(qsizetype row, int column) const;
+    // What a spreadsheet shows of a cell the file keeps no value for, which reads as "": an
+    // error value ("#DIV/0!", "#N/A") or a formula saved without its result ("=B2*C2"); none
+    // for every other cell.
+    std::optional<QString> valuelessCell(qsizetype row, int column) const;
     // The filled cells kept, over all rows.
     qsizetype cellCount() const { return m_cellCount; }
 
@@ -89,6 +95,7 @@ public:
     void setWidth(int width) { m_width = width; }
     void append(Cells cells);
     void holdNumber(qsizetype row, int column, double value);
+    void markValueless(qsizetype row, int column, const QString &shown);
 
     // Same rows, cell by cell, as width() cells each (their texts).
     friend bool operator==(const Rows &a, const Rows &b);
@@ -96,6 +103,7 @@ public:
 private:
     QList<Cells> m_rows;
     std::map<std::pair<qsizetype, int>, double> m_heldNumbers;
+    std::map<std::pair<qsizetype, int>, QString> m_valueless;
     int m_width = 0;
     qsizetype m_cellCount = 0;
 };

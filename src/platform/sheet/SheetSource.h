@@ -22,8 +22,13 @@ struct CellGrid
     // Row number (from 0) -> the filled cells of that row. Rows that hold nothing need not be
     // present.
     std::map<int, RowCells> rows;
-    // (row, column) -> the number a number cell holds, where its text does not give it back.
+    // (row, column) -> the number a number cell holds, where its text does not give it back or
+    // gives it only as a long whole number.
     std::map<std::pair<int, int>, double> heldNumbers;
+    // (row, column) -> what a spreadsheet shows of a cell the file keeps no value for: an error
+    // value ("#DIV/0!") or a formula saved without its result ("=B2*C2"). Such a cell has no
+    // text.
+    std::map<std::pair<int, int>, QString> valueless;
 };
 
 // Limits of the largest sheets a spreadsheet program writes; anything beyond is damage.
@@ -46,6 +51,19 @@ void setCell(CellGrid *grid, int row, int column, const QString &text);
 // Puts a number cell into `grid` at (row, column): its text (numberText), and the number
 // itself where that text does not read back as it.
 void setNumberCell(CellGrid *grid, int row, int column, double value);
+
+// Puts a cell the file keeps no value for into `grid` at (row, column), in place of anything
+// read there before: `shown` is what a spreadsheet shows of it ("#DIV/0!", "=B2*C2").
+void setValuelessCell(CellGrid *grid, int row, int column, const QString &shown);
+
+// What a spreadsheet shows of an error value of the binary formats, by its code: "#DIV/0!" for
+// 0x07; "#N/A" for a code it does not know.
+QString errorValueText(int code);
+
+// The error values of sheet `sheetName` of the .xls workbook at `path`, which freexl reads as
+// empty cells or as the number 1, into `grid` as valueless cells. A workbook whose records
+// cannot be followed leaves the grid as it is.
+void markXlsErrorCells(const QString &path, const QString &sheetName, CellGrid *grid);
 
 // The text of a number as a cell gives it: up to 15 significant digits, no trailing zeros, as
 // spreadsheets show a number; "nan", "inf" or "-inf" for a number that is not finite.

@@ -106,6 +106,7 @@ public:
                     setCell(grid, int(row), column, cellText(cell));
             }
         }
+        markXlsErrorCells(m_path, m_names.at(index), grid);
         return true;
     }
 

@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
+#include <optional>
+
 #include <unzip.h>
 
 namespace Sheet::detail {
@@ -411,10 +413,24 @@ private:
         return true;
     }
 
-    // Puts one cell into `grid`: a plain number as a number cell, anything else as its text.
+    // Puts one cell into `grid`: a plain number as a number cell, an error value or a formula
+    // without its result (`unworkedFormula`) as a valueless cell, anything else as its text.
     void putCell(CellGrid *grid, int row, int column, const QString &type, int style,
-                 const QString &value) const
+                 const QString &value, const std::optional<QString> &unworkedFormula) const
     {
+        if (type == u"e" && !value.isEmpty()) {
+            setValuelessCell(grid, row, column, value);
+            return;
+        }
+        // A program that writes formulas and leaves working them out to the spreadsheet saves
+        // no <v>; what the formula comes to is not in the file.
+        if (unworkedFormula) {
+            // A shared formula's later cells name only the group they take their formula from.
+            setValuelessCell(
+                grid, row, column,
+                u'=' + (unworkedFormula->isEmpty() ? QStringLiteral("…") : *unworkedFormula));
+            return;
+        }
         const bool typed = type == u"s" || type == u"str" || type == u"inlineStr" ||
                            type == u"b" || type == u"e" || type == u"d";
         bool number = false;
@@ -495,19 +511,25 @@ private:
                 bool styled = false;
                 const int style = attributes.value(QLatin1String("s")).toInt(&styled);
                 QString value;
+                std::optional<QString> formula;
+                bool valueSaved = false;
                 while (xml.readNext() != QXmlStreamReader::Invalid && !xml.atEnd()) {
                     if (xml.isStartElement()) {
-                        if (xml.name() == u"v")
+                        if (xml.name() == u"v") {
                             value = xml.readElementText();
-                        else if (xml.name() == u"is")
+                            valueSaved = true;
+                        } else if (xml.name() == u"is")
                             value = readStringItem(xml);
+                        else if (xml.name() == u"f")
+                            formula = xml.readElementText();
                         else
                             xml.skipCurrentElement();
                     } else if (xml.isEndElement() && xml.name() == u"c") {
                         break;
                     }
                 }
-                putCell(grid, cellRow, column, type, styled ? style : 0, value);
+                putCell(grid, cellRow, column, type, styled ? style : 0, value,
+                        valueSaved ? std::nullopt : formula);
                 nextColumn = column + 1;
             }
         }

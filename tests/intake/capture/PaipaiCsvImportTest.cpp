@@ -302,6 +302,39 @@ TEST(PaipaiCsvImportTest, AmountsAreStagedAsWrittenOrStopTheFile)
     }
 }
 
+// A figure worked out from the cells of a row that no currency column keeps stops the file at
+// that row, naming the row and the cells it comes from; the orders before it stay staged.
+TEST(PaipaiCsvImportTest, FiguresNoColumnKeepsStopTheFileAtTheirRow)
+{
+    const QString range = "超出了可记的范围（-922337203685477到922337203685477）";
+    const struct
+    {
+        const char *what;
+        FileRow row;
+        QString error;
+    } cases[] = {
+        {"单价 × 数量 beyond the range",
+         with(order("F2", "买家已付款"), "商品单价", "922337203685477"),
+         "由第3行“商品单价”和“商品数量”算出的金额（2767011611056431）" + range},
+        {"the adjustment takes the line beyond the range",
+         with(with(with(order("F2", "买家已付款"), "商品单价", "400000000000000"), "商品数量", "2"),
+              "调价", "400000000000000"),
+         "由第3行“商品单价”、“商品数量”和“调价”算出的金额（1200000000000000）" + range},
+        {"总金额 less 运费 with digits no stored value keeps",
+         with(with(order("F2", "买家已付款"), "总金额", "-922337203685476.75"), "运费", "0.01"),
+         "由第3行“总金额”和“运费”算出的货款（-922337203685476.76）位数太多，无法准确记下"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TestProgramFolder folder;
+        const PaipaiCsvResult result = ImportPaipaiCsv(
+            shopTask(), writeFile(folder.path(), "f.csv", {order("F1", "买家已付款"), c.row}));
+        EXPECT_EQ(result.error, c.error + "，导入停在这一行；之前的订单已导入。");
+        EXPECT_EQ(staged("F1").GetStatus, GetStatusCode::Complete);
+        EXPECT_TRUE(StagedOrdersOfTradeNo("F2").isEmpty());
+    }
+}
+
 TEST(PaipaiCsvImportTest, FileNamesWithBlanksAndGbkFilesImport)
 {
     TestProgramFolder folder;

@@ -237,6 +237,8 @@ TEST_F(TaobaoPagesTest, WithoutTheBrowserThePagesAreFetchedAndReadRaw)
     EXPECT_FALSE(QFile::exists(QDir(AppDir).filePath("temp.txt")));
 }
 
+// The ratio, and the line's total: quantity × price less the discounts, exactly, which is what
+// quantity × price × ratio comes to.
 TEST(TaobaoRatioTest, DiscountTextsGiveTheirRatios)
 {
     struct Case
@@ -244,25 +246,30 @@ TEST(TaobaoRatioTest, DiscountTextsGiveTheirRatios)
         const char *discount, *quantity, *price;
         double ratio;
         int count;
+        const char *total;
     };
     const Case cases[] = {
-        {"无优惠", "2", "10", 1, 2},
-        {"其它优惠 减5元", "2", "10", 0.75, 2},
-        {"优惠2元 减3元", "1", "10", 0.5, 1},
-        {"优惠2元", "x", "10", 0.8, 1},   // a quantity that is no integer counts 1
-        {"优惠abc元", "1", "10", 1, 1},   // no number: no discount
-        {"优惠2元", "1", "abc", 1, 1},    // price 0
+        {"无优惠", "2", "10", 1, 2, "20"},
+        {"其它优惠 减5元", "2", "10", 0.75, 2, "15"},
+        {"优惠2元 减3元", "1", "10", 0.5, 1, "5"},
+        {"优惠2元", "x", "10", 0.8, 1, "8"},  // a quantity that is no integer counts 1
+        {"优惠abc元", "1", "10", 1, 1, "10"}, // no number: no discount
+        {"优惠2元", "1", "abc", 1, 1, "0"},   // price 0
+        {"优惠0.0001元", "3", "249822260190.8144", 1, 3, "749466780572.4431"},
+        {"无优惠", "3", "922337203685477", 1, 3, ""}, // beyond the range: the total says so
     };
     for (const Case &c : cases) {
         int quantity = 0;
         double price = 0;
-        EXPECT_DOUBLE_EQ(CollectorRun::TaobaoLineRatio(QString::fromUtf8(c.discount),
-                                                         QString::fromUtf8(c.quantity),
-                                                         QString::fromUtf8(c.price), &quantity,
-                                                         &price),
-                         c.ratio)
+        MoneyFigure total;
+        EXPECT_NEAR(CollectorRun::TaobaoLineRatio(
+                        QString::fromUtf8(c.discount), QString::fromUtf8(c.quantity),
+                        QString::fromUtf8(c.price), &quantity, &price, &total),
+                    c.ratio, 1e-12)
             << c.discount;
         EXPECT_EQ(quantity, c.count) << c.discount;
+        EXPECT_EQ(total.kept() ? total.text() : QString(), QString::fromUtf8(c.total))
+            << c.discount;
     }
 }
 

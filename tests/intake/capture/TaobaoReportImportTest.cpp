@@ -263,6 +263,42 @@ TEST(TaobaoReportImportTest, AmountsAreStagedAsWrittenOrStopTheImport)
     }
 }
 
+// A figure worked out from the cells of a row that no currency column keeps stops the import
+// at that row, naming the row and the cells it comes from: a line's 价格 × 购买数量 of the line
+// report, an order's 买家实际支付金额 less 买家应付邮费 of the order report.
+TEST(TaobaoReportImportTest, FiguresNoColumnKeepsStopTheImportAtTheirRow)
+{
+    const QString range = "超出了可记的范围（-922337203685477到922337203685477）";
+    const struct
+    {
+        const char *what;
+        FileRow order;
+        FileRow line;
+        QString error;
+    } cases[] = {
+        {"价格 × 购买数量 beyond the range", reportOrder("R2", "买家已付款"),
+         with(with(reportLine("R2", "连衣裙"), "价格", "922337203685477"), "购买数量", "3"),
+         "由第3行“价格”和“购买数量”算出的金额（2767011611056431）" + range},
+        {"a goods fee with digits no stored value keeps",
+         with(with(reportOrder("R2", "买家已付款"), "买家实际支付金额", "-922337203685476.75"),
+              "买家应付邮费", "0.01"),
+         reportLine("R2", "连衣裙"),
+         "由第3行“买家实际支付金额”和“买家应付邮费”算出的货款（-922337203685476.76）位数太多，"
+         "无法准确记下"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TestProgramFolder folder;
+        writeReports({reportOrder("R1", "买家已付款"), c.order},
+                     {reportLine("R1", "连衣裙"), c.line});
+        CaptureTask task = shopTask();
+        const TaobaoReportResult result = import(task);
+        EXPECT_EQ(result.error, c.error + "，导入停在这一行；之前的订单已导入。");
+        EXPECT_EQ(staged("R1").GetStatus, GetStatusCode::DetailsWritten);
+        EXPECT_TRUE(StagedOrdersOfTradeNo("R2").isEmpty());
+    }
+}
+
 TEST(TaobaoReportImportTest, SellerCodesFollowTheSettings)
 {
     struct Case

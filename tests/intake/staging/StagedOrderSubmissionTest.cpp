@@ -216,7 +216,8 @@ TEST_F(StagedOrderSubmissionTest, TotalsFollowTheStagedAmounts)
 }
 
 // The merged orders' amounts are summed on their ten-thousandths: from 2^39 on a sum worked out
-// on doubles may store a neighbour of the sum. A sum no column keeps leaves nothing written.
+// on doubles may store a neighbour of the sum. A sum no column keeps leaves nothing written, and
+// the refusal names the staged orders it comes from.
 TEST_F(StagedOrderSubmissionTest, MergedAmountsAreSummedExactlyOrRefused)
 {
     const auto held = [](const QString &id, const char *column) {
@@ -243,8 +244,9 @@ TEST_F(StagedOrderSubmissionTest, MergedAmountsAreSummedExactlyOrRefused)
     try {
         submit("T3-K");
         FAIL() << "no refusal";
-    } catch (const std::domain_error &e) {
-        EXPECT_EQ(QString::fromUtf8(e.what()), "金额42395556300748.4414的位数太多，无法准确记下！");
+    } catch (const std::runtime_error &e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), "由订单T3,T4的货品金额和邮资算出的货款合计"
+                                               "（42395556300748.4414）位数太多，无法准确记下！");
     }
     EXPECT_EQ(count("zt_Trade"), 0);
     EXPECT_EQ(count("zt_TradeGoods"), 0);

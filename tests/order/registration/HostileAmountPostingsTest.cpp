@@ -129,7 +129,7 @@ TEST_F(HostileAmountPostingsTest, EachAmountIsRefusedBeforeAnyWriteOrStoredAsTyp
 
     // What a box says of a number no amount holds, and of cents a stored value cannot keep.
     const auto beyond = [](const QString &box) {
-        return box + "必须是-922337203685477到922337203685477之间的数字！";
+        return box + "超出了可记的范围（-922337203685477到922337203685477）！";
     };
     const auto digits = [](const QString &box) { return box + "的位数太多，无法准确记下！"; };
     const struct
@@ -317,7 +317,7 @@ TEST_F(HostileAmountPostingsTest, FiguresMadeFromTheLargestAmountsKeepTheirCents
              d.postage = "1";
              return registerOrder(d);
          },
-         "合计应收必须是-922337203685477到922337203685477之间的数字！"},
+         "合计应收超出了可记的范围（-922337203685477到922337203685477）！"},
         {"订单登记 组合装配件的金额",
          [&] {
              OrderDraft d = orderDraft();

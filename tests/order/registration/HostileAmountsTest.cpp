@@ -114,7 +114,7 @@ protected:
 // What a box says of a number no amount holds: its name and the range.
 QString beyond(const QString &box)
 {
-    return box + "必须是-922337203685477到922337203685477之间的数字！";
+    return box + "超出了可记的范围（-922337203685477到922337203685477）！";
 }
 
 // 订单登记: each amount is refused in the box it was pasted into, naming the box and saying what
@@ -260,7 +260,7 @@ TEST_F(HostileAmountsTest, OrderRegistrationSaysWhatIsWrongWithALine)
         QString message;
     } cases[] = {
         {"999999999", "999999999",
-         "第【1】行货品的金额必须是-922337203685477到922337203685477之间的数字！"},
+         "第【1】行货品的金额超出了可记的范围（-922337203685477到922337203685477）！"},
         {"1", "12345678.90", "第【1】行货品的单价不能超过9个字符！"},
     };
     for (const auto &c : cases) {

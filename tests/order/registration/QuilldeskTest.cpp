@@ -162,10 +162,11 @@ TEST_F(QuilldeskTest, PostageBoxChecksEnterOffersToForgetAndTotals)
         folder.dialogs().clear();
         window->Edit18->setText(postage);
         pressEnter(window->Edit18);
-        EXPECT_EQ(folder.dialogs().texts(),
-                  QStringList{QString(postage) == "99999999999999.99"
-                                  ? "应收邮资的位数太多，无法准确记下！"
-                                  : "应收邮资必须是-922337203685477到922337203685477之间的数字！"});
+        EXPECT_EQ(
+            folder.dialogs().texts(),
+            QStringList{QString(postage) == "99999999999999.99"
+                            ? "应收邮资的位数太多，无法准确记下！"
+                            : "应收邮资超出了可记的范围（-922337203685477到922337203685477）！"});
         EXPECT_EQ(focused(), window->Edit18);
     }
     window->Edit18->setText("");
