@@ -6,7 +6,6 @@
 #include "core/TextHelpers.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
-#include "platform/text/TextUtil.h"
 #include "ui/PartFill.h"
 #include "ui/RecordGrid.h"
 #include "Timing.h"
@@ -207,7 +206,10 @@ BenchRow settlements(sqlite3 *db, const SettlementKind &kind, const std::vector<
     for (int b = 0; b < bills && next + 2 * perBill <= orders.size(); ++b) {
         selectNext();
         // What the sum box shows: the settlement checks that the selection still sums to it.
-        const QString due = Text::generalNumber(SelectedSum(kind));
+        const MoneyFigure sum = SelectedSum(kind);
+        const QString due = sum.text();
+        // Nine tenths of it paid, as the bare statement pays each order.
+        entry.CashMoney = Db::ToCurrency(sum.value() * entry.Ratio);
         SettlementResult result = SettlementResult::NotANumber;
         row.function.add(Timing::measure(
             [&] { result = SettleSelection(kind, due, entry).result; }));
@@ -215,7 +217,7 @@ BenchRow settlements(sqlite3 *db, const SettlementKind &kind, const std::vector<
             throw std::runtime_error("the settlement was refused");
 
         selectNext();
-        const double bareDue = SelectedSum(kind);
+        const double bareDue = SelectedSum(kind).value();
         row.bare.add(Timing::measure([&] {
             begin.run();
             const std::string number = numbers.next();

@@ -6,6 +6,7 @@
 #include "core/TextHelpers.h"
 #include "operations/TradeLog.h"
 #include "order/registration/TradeRecord.h"
+#include "platform/db/CurrencySum.h"
 #include "platform/datetime/Clock.h"
 #include "platform/text/TextUtil.h"
 
@@ -135,7 +136,8 @@ struct SelectedOrder
 {
     qint64 recId = 0;
     QString id;
-    double amount = 0;
+    QString tradeNo;
+    MoneyFigure amount;
     double paid = 0;
 };
 
@@ -146,31 +148,71 @@ QList<SelectedOrder> selectedOrders(const SettlementKind &kind)
     QList<SelectedOrder> orders;
     for (const QSqlRecord &row :
          Db::select(MainConnStr,
-                    QStringLiteral("select RecID,ID,coalesce(") + kind.amountColumn +
+                    QStringLiteral("select RecID,ID,TradeNO,coalesce(") + kind.amountColumn +
                         QStringLiteral(",0),coalesce(") + kind.paidColumn +
                         QStringLiteral(",0) from zt_Trade where ") + inState(kind) +
                         QStringLiteral(" order by RecID"),
                     stateValues(kind, kind.ready))) {
-        orders.append({row.value(0).toLongLong(), row.value(1).toString(),
-                       Db::ToCurrency(row.value(2).toDouble()),
-                       Db::ToCurrency(row.value(3).toDouble())});
+        orders.append({row.value(0).toLongLong(), row.value(1).toString(), row.value(2).toString(),
+                       MoneyFigure::of(row.value(3).toDouble()),
+                       Db::ToCurrency(row.value(4).toDouble())});
     }
     return orders;
 }
 
-// What the settlement pays for one order under the entry's rule.
-double paidFor(const SelectedOrder &order, const SettlementEntry &entry, int orders)
+// What the settlement pays for one order under the entry's rule, out of `due` for the whole
+// selection of `orders`.
+MoneyFigure paidFor(const SelectedOrder &order, const SettlementEntry &entry,
+                    const MoneyFigure &due, int orders)
 {
+    const MoneyFigure paid = MoneyFigure::of(entry.CashMoney);
     switch (entry.nMode) {
     case 0:
         return order.amount;
     case 1:
-        return orders > 0 ? Db::ToCurrency(Db::ToCurrency(entry.CashMoney) / orders) : 0;
+        return orders > 0 ? paid.timesRatio(MoneyFigure::ofWhole(1), MoneyFigure::ofWhole(orders))
+                          : MoneyFigure();
     case 3:
-        return Db::ToCurrency(order.amount * entry.Ratio);
+        // amount × paid / due at once: a ratio rounded first would lose digits of a large
+        // amount.
+        return due == MoneyFigure() ? MoneyFigure() : order.amount.timesRatio(paid, due);
     default:
-        return order.paid;
+        return MoneyFigure::of(order.paid);
     }
+}
+
+// The text a list shows for the amount in `column` (a name the program chose), in SQL: every
+// digit to the ten-thousandth without trailing zeros ("12.5", "922337203685476.75"). SQLite's
+// own printf gives sixteen digits at most, so the whole part and the ten-thousandths are
+// written apart, each exactly.
+QString shownAmountSql(const QString &column)
+{
+    const QString whole = QStringLiteral("abs(CAST(%1 AS INTEGER))").arg(column);
+    const QString units =
+        QStringLiteral("CAST(round(abs(%1 - CAST(%1 AS INTEGER)) * 10000) AS INTEGER)").arg(column);
+    return QStringLiteral("rtrim(rtrim(CASE WHEN %1 < 0 THEN '-' ELSE '' END || (%2 + %3 / 10000) "
+                          "|| '.' || substr('0000' || (%3 % 10000), -4), '0'), '.')")
+        .arg(column, whole, units);
+}
+
+BillSettlementOutcome refusedWith(const QString &refusal)
+{
+    BillSettlementOutcome refused{SettlementResult::Refused};
+    refused.refusal = refusal;
+    return refused;
+}
+
+// The due amount as the sum box shows it: none, with the outcome to answer, when it is no
+// number (NotANumber) or one no currency column keeps (Refused, naming the box).
+std::optional<MoneyFigure> dueOf(const SettlementKind &kind, const QString &dueText,
+                                 BillSettlementOutcome *refused)
+{
+    const TypedMoney typed = ReadTypedMoney(dueText);
+    if (typed.ok())
+        return MoneyFigure::of(typed.value);
+    *refused = typed.unheld() ? refusedWith(MoneyBoxRefusal(QStringLiteral("合计"), typed.fault))
+                              : BillSettlementOutcome{SettlementResult::NotANumber};
+    return std::nullopt;
 }
 
 } // namespace moneysettlement_detail
@@ -223,8 +265,7 @@ PartedQuery WaitingOrdersHoldingQuery(const SettlementKind &kind, const QString 
     QString tests;
     QVariantList values = stateValues(kind, kind.waiting);
     // The amount is matched on the text the list shows for it.
-    const QString amountText =
-        QStringLiteral("printf('%.15g',") + kind.amountColumn + QStringLiteral(")");
+    const QString amountText = shownAmountSql(kind.amountColumn);
     for (const QString &field :
          {QStringLiteral("City"), QStringLiteral("province"), QStringLiteral("Area"),
           QStringLiteral("Adr"), QStringLiteral("PostID"), amountText, QStringLiteral("CustomerID"),
@@ -285,15 +326,15 @@ std::optional<QSqlRecord> MoveBackFromSelection(const SettlementKind &kind, qint
                                              QStringLiteral("RecID=?"), {recId});
 }
 
-double SelectedSum(const SettlementKind &kind)
+MoneyFigure SelectedSum(const SettlementKind &kind)
 {
     using namespace moneysettlement_detail;
-    return Db::ToCurrency(Db::scalar(MainConnStr,
-                                     QStringLiteral("select coalesce(sum(") + kind.amountColumn +
-                                         QStringLiteral("),0) from zt_Trade where ") +
-                                         inState(kind),
-                                     stateValues(kind, kind.ready))
-                              .toDouble());
+    const std::optional<QSqlRecord> sums =
+        Db::selectFirst(MainConnStr,
+                        QStringLiteral("select ") + Db::CurrencySumTerms(kind.amountColumn) +
+                            QStringLiteral(" from zt_Trade where ") + inState(kind),
+                        stateValues(kind, kind.ready));
+    return sums ? MoneyFigure::fromSums(sums->value(0), sums->value(1)) : MoneyFigure();
 }
 
 QString SettlementMessage(const SettlementKind &kind, const BillSettlementOutcome &outcome)
@@ -308,7 +349,9 @@ QString SettlementMessage(const SettlementKind &kind, const BillSettlementOutcom
     case SettlementResult::SelectionChanged:
         return QStringLiteral("选择的记录已经改变（现有%1笔，合计%2），请核对合计后重新结算！")
             .arg(outcome.orders)
-            .arg(Text::generalNumber(outcome.selectedSum));
+            .arg(outcome.selectedSum.text());
+    case SettlementResult::Refused:
+        return outcome.refusal;
     case SettlementResult::Ready:
         break;
     }
@@ -317,9 +360,9 @@ QString SettlementMessage(const SettlementKind &kind, const BillSettlementOutcom
 
 BillSettlementOutcome CheckSettlementStart(const SettlementKind &kind, const QString &dueText)
 {
-    double due = 0;
-    if (!ParseMoneyText(dueText, &due))
-        return {SettlementResult::NotANumber};
+    BillSettlementOutcome refused;
+    if (!moneysettlement_detail::dueOf(kind, dueText, &refused))
+        return refused;
     if (moneysettlement_detail::selectedOrders(kind).isEmpty())
         return {SettlementResult::NothingSelected};
     return {SettlementResult::Ready};
@@ -329,9 +372,10 @@ BillSettlementOutcome SettleSelection(const SettlementKind &kind, const QString 
                                       const SettlementEntry &entry)
 {
     using namespace moneysettlement_detail;
-    double due = 0;
-    if (!ParseMoneyText(dueText, &due))
-        return {SettlementResult::NotANumber};
+    BillSettlementOutcome refused;
+    const std::optional<MoneyFigure> due = dueOf(kind, dueText, &refused);
+    if (!due)
+        return refused;
 
     Db::Transaction tx(MainConnStr);
     const QList<SelectedOrder> orders = selectedOrders(kind);
@@ -340,14 +384,23 @@ BillSettlementOutcome SettleSelection(const SettlementKind &kind, const QString 
     // The other program may have moved orders into or out of the shared selection, or changed
     // their amounts, since the sum was shown: the amounts entered no longer fit what would be
     // marked.
-    double selected = 0;
+    MoneyFigure selected;
     for (const SelectedOrder &order : orders)
-        selected += order.amount;
-    if (Db::ToCurrency(selected) != Db::ToCurrency(due)) {
+        selected = selected + order.amount;
+    if (selected != *due) {
         BillSettlementOutcome changed{SettlementResult::SelectionChanged};
-        changed.selectedSum = Db::ToCurrency(selected);
+        changed.selectedSum = selected;
         changed.orders = int(orders.size());
         return changed;
+    }
+    // Every order's share is worked out before anything is written.
+    const QString paid = kind.paidLabel.chopped(1); // "实收"
+    QList<MoneyFigure> shares;
+    for (const SelectedOrder &order : orders) {
+        shares << paidFor(order, entry, *due, int(orders.size()));
+        if (!shares.last().kept())
+            return refusedWith(FigureRefusal(
+                paid, QStringLiteral("订单%1的%2金额").arg(order.tradeNo, paid), shares.last()));
     }
 
     BillSettlementOutcome outcome{SettlementResult::Settled};
@@ -358,17 +411,16 @@ BillSettlementOutcome SettleSelection(const SettlementKind &kind, const QString 
                   {{kind.billNoColumn, outcome.number},
                    {kind.billDateColumn, entry.Date},
                    {kind.billKeyColumn, outcome.key},
-                   {kind.billDueColumn, Db::CheckedCurrency(due)},
+                   {kind.billDueColumn, due->value()},
                    {QStringLiteral("FreightCorp"), entry.FreightCorp},
                    {QStringLiteral("CashMoney"), Db::CheckedCurrency(entry.CashMoney)},
                    {QStringLiteral("Remark"), entry.Remark}});
     const QString event = kind.logText + outcome.number + QStringLiteral(" 。");
     for (const SelectedOrder &order : orders)
         AddTradeLog(order.id, event);
-    for (const SelectedOrder &order : orders) {
-        SettleOnBill(kind.orderColumns(), order.recId, kind.done,
-                     paidFor(order, entry, outcome.orders), outcome.key);
-    }
+    for (int i = 0; i < orders.size(); ++i)
+        SettleOnBill(kind.orderColumns(), orders.at(i).recId, kind.done, shares.at(i).value(),
+                     outcome.key);
     tx.commit();
     return outcome;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/MoneyText.h"
 #include "operations/OrderRow.h"
 #include "platform/db/Database.h"
 #include "ui/PartFill.h"
@@ -122,18 +123,19 @@ std::optional<QSqlRecord> MoveWaybillToSelection(const SettlementKind &kind,
 // Moves the selected order `recId` back to waiting; answers its list row, or nothing.
 std::optional<QSqlRecord> MoveBackFromSelection(const SettlementKind &kind, qint64 recId);
 
-// The sum of the amounts of the selection (of every order in the ready state); 0 for none.
-double SelectedSum(const SettlementKind &kind);
+// The exact sum of the amounts of the selection (of every order in the ready state); 0 for
+// none.
+MoneyFigure SelectedSum(const SettlementKind &kind);
 
 // What the amount dialog gave for a settlement.
 struct SettlementEntry
 {
     // 0: paid equals due, each order paid its own amount; 1: due 0, each order an equal share
     // of the paid amount; 2: paid 0, the amounts left as they are; 3: each order its amount
-    // times Ratio.
+    // times paid / due, worked out exactly and rounded once.
     int nMode = 0;
     double CashMoney = 0; // paid or received
-    double Ratio = 0;     // paid / due, for rule 3
+    double Ratio = 0;     // paid / due, as the dialog shows it; rule 3 works from the amounts
     QString FreightCorp;
     QString Remark;
     QString Date; // "yyyy-MM-dd"
@@ -147,6 +149,9 @@ enum class SettlementResult {
     // The selection no longer sums to the due amount shown (orders moved in or out, or their
     // amounts changed, meanwhile): nothing is written.
     SelectionChanged,
+    // An amount the settlement would write is one no currency column keeps (the due sum, an
+    // order's share): nothing is written, `refusal` names it.
+    Refused,
 };
 
 struct BillSettlementOutcome
@@ -155,14 +160,16 @@ struct BillSettlementOutcome
     QString number;         // the bill's number
     QString key;            // the bill's key: the number followed by a unique id
     int orders = 0;         // the orders settled (SelectionChanged: the orders selected now)
-    double selectedSum = 0; // SelectionChanged: what the selection sums to now
+    MoneyFigure selectedSum; // SelectionChanged: what the selection sums to now
+    QString refusal;         // Refused: why
 };
 
 // The message an outcome shows: the refusal, or the success with the bill's number.
 QString SettlementMessage(const SettlementKind &kind, const BillSettlementOutcome &outcome);
 
 // What a settlement would meet before the dialog asks for the amounts: the due amount as the
-// sum box shows it must be a number, and the selection must hold an order.
+// sum box shows it must be a number a currency column keeps, and the selection must hold an
+// order.
 BillSettlementOutcome CheckSettlementStart(const SettlementKind &kind, const QString &dueText);
 
 // Settles the selection, in one transaction: the bill's number (registered as issued), the

@@ -71,18 +71,22 @@ ReceiptOutcome checkAmounts(const ReceiptEntry &entry)
 
 QString ReceiptFieldRefusal(ReceiptField field, const QString &text)
 {
-    using receiptsettlement_detail::number;
+    // A number no amount holds is told what is wrong with it, naming the box.
+    const auto refusal = [&text](const QString &box, const QString &notANumber) {
+        return AmountBoxRefusal(ReadTypedMoney(text), box, notANumber);
+    };
+    const QString again = QStringLiteral("必须为数字！请重新输入！");
     switch (field) {
     case ReceiptField::Total:
-        return number(text) ? QString() : QStringLiteral("货款合计必须为数字！请重新输入！");
+        return refusal(QStringLiteral("货款合计"), QStringLiteral("货款合计") + again);
     case ReceiptField::PostFee:
-        return Text::trim(text).isEmpty() || number(text)
+        return Text::trim(text).isEmpty()
                    ? QString()
-                   : QStringLiteral("应收邮资应为数字！");
+                   : refusal(QStringLiteral("应收邮资"), QStringLiteral("应收邮资应为数字！"));
     case ReceiptField::TradeValue:
-        return number(text) ? QString() : QStringLiteral("合计应收必须为数字！请重新输入！");
+        return refusal(QStringLiteral("合计应收"), QStringLiteral("合计应收") + again);
     case ReceiptField::RcvValue:
-        return number(text) ? QString() : QStringLiteral("结算金额必须为数字！请重新输入！");
+        return refusal(QStringLiteral("结算金额"), QStringLiteral("结算金额") + again);
     case ReceiptField::ChargeType:
     case ReceiptField::None:
         break;

@@ -37,9 +37,9 @@ void setCollection(const QString &tradeId, const QString &status, double collect
 
 } // namespace receivablewriteoff_detail
 
-double ChargeState::Cashleft() const
+MoneyFigure ChargeState::Cashleft() const
 {
-    return CurrencyArithmetic(RcvValue, u'-', CashMoney);
+    return MoneyFigure::of(RcvValue) - MoneyFigure::of(CashMoney);
 }
 
 std::optional<ChargeState> ReadChargeState(const QString &tradeId)
@@ -60,10 +60,16 @@ ChargeOutcome BookChargeReceipt(const QString &tradeId, const QString &amountTex
                                 const QString &remark)
 {
     using namespace receivablewriteoff_detail;
-    double typed = 0;
-    if (!ParseMoneyText(amountText, &typed))
-        return {ChargeResult::NotANumber, ReadChargeState(tradeId).value_or(ChargeState())};
-    const double amount = Db::ToCurrency(typed);
+    const QString box = QStringLiteral("本次收款");
+    const TypedMoney typed = ReadTypedMoney(amountText);
+    if (!typed.ok()) {
+        ChargeOutcome refused{typed.unheld() ? ChargeResult::Refused : ChargeResult::NotANumber,
+                              ReadChargeState(tradeId).value_or(ChargeState())};
+        if (typed.unheld())
+            refused.refusal = MoneyBoxRefusal(box, typed.fault);
+        return refused;
+    }
+    const MoneyFigure amount = MoneyFigure::of(typed.value);
 
     Db::Transaction tx(MainConnStr);
     std::optional<ChargeState> state = readState(tradeId);
@@ -71,15 +77,19 @@ ChargeOutcome BookChargeReceipt(const QString &tradeId, const QString &amountTex
         return {ChargeResult::Missing, ChargeState()};
     if (state->CashStatus == CashStatus::Collected)
         return {ChargeResult::AlreadyComplete, *state};
-    const double collected = CurrencyArithmetic(state->CashMoney, u'+', amount);
-    if (collected > state->RcvValue)
+    const MoneyFigure collected = MoneyFigure::of(state->CashMoney) + amount;
+    const MoneyFigure receivable = MoneyFigure::of(state->RcvValue);
+    if (receivable < collected)
         return {ChargeResult::TooLarge, *state};
+    if (!collected.kept())
+        return {ChargeResult::Refused, *state,
+                FigureRefusal(box, QStringLiteral("累计收款"), collected)};
 
-    const bool complete = collected == state->RcvValue;
+    const bool complete = collected == receivable;
     state->CashStatus = complete ? CashStatus::Collected : CashStatus::Partial;
-    state->CashMoney = collected;
-    setCollection(tradeId, state->CashStatus, collected);
-    AddTradeLog(tradeId, QStringLiteral("本次收款:") + Text::generalNumber(amount) +
+    state->CashMoney = collected.value();
+    setCollection(tradeId, state->CashStatus, state->CashMoney);
+    AddTradeLog(tradeId, QStringLiteral("本次收款:") + amount.text() +
                              QStringLiteral(",收款备注:") + remark + QStringLiteral(" 。"));
     tx.commit();
     return {complete ? ChargeResult::Complete : ChargeResult::Partial, *state};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/MoneyText.h"
+
 #include <QString>
 
 #include <optional>
@@ -17,8 +19,8 @@ struct ChargeState
     double CashMoney = 0; // collected so far
     QString CashStatus;
 
-    // What is still to collect (Cashleft).
-    double Cashleft() const;
+    // What is still to collect (Cashleft), exact.
+    MoneyFigure Cashleft() const;
 };
 
 // The collection of order `tradeId`; none when there is no such order.
@@ -42,6 +44,7 @@ enum class ChargeResult {
     Partial,         // 收款: part of the rest came in
     WrittenOff,      // 坏账注销 done
     Reset,           // 收款清零 done
+    Refused,         // the amount, or what came in with it, is one no currency column keeps
 };
 
 // How a booking ended, with the order's collection after it (as read when nothing was booked).
@@ -49,13 +52,14 @@ struct ChargeOutcome
 {
     ChargeResult result = ChargeResult::Missing;
     ChargeState state;
+    QString refusal; // Refused: why, naming 本次收款
 };
 
 // 收款: books `amountText` (negative and zero amounts too) with the remark `remark`. The rest
 // in full makes the order "收款完毕" with CashMoney its receivable, less makes it "部分收款"
 // with CashMoney raised by the amount; the log reads "本次收款:<amount>,收款备注:<remark> 。".
 // Refused without writing: an amount that is no number, one beyond the rest, an order that is
-// gone or "收款完毕".
+// gone or "收款完毕", and an amount (or a sum of what came in) no currency column keeps.
 ChargeOutcome BookChargeReceipt(const QString &tradeId, const QString &amountText,
                                 const QString &remark);
 

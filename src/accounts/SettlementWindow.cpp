@@ -261,7 +261,7 @@ void SettlementWindow::LoadResultList(const PartedQuery &query)
 
 void SettlementWindow::RefreshSelectedSum()
 {
-    Edit1->setText(Text::generalNumber(SelectedSum(m_kind)));
+    Edit1->setText(SelectedSum(m_kind).text());
 }
 
 void SettlementWindow::appendMoved(RecordGrid *list, const QSqlRecord &row)

@@ -1,5 +1,6 @@
 #include "accounts/TradeChargeAR.h"
 
+#include "core/MoneyText.h"
 #include "platform/dialogs/UserDialogs.h"
 #include "platform/text/TextUtil.h"
 #include "ui/DialogParts.h"
@@ -20,7 +21,7 @@ const QString ReopenHint = QStringLiteral("如果要重新收款请重新打开�
 
 QString amountText(double amount)
 {
-    return Text::generalNumber(amount);
+    return MoneyFigure::of(amount).text();
 }
 
 } // namespace tradechargear_detail
@@ -117,11 +118,11 @@ void TForm_TradeChargeAR::FormShow()
 void TForm_TradeChargeAR::showState(const ChargeState &state)
 {
     using tradechargear_detail::amountText;
+    const MoneyFigure left = state.Cashleft();
     suiEdit1->setText(amountText(state.RcvValue));
     suiEdit2->setText(amountText(state.CashMoney));
-    Edit1->setText(amountText(state.Cashleft()));
-    Label5->setText(state.Cashleft() > 0 ? QStringLiteral("待收款：") + amountText(state.Cashleft())
-                                         : QString());
+    Edit1->setText(left.text());
+    Label5->setText(MoneyFigure() < left ? QStringLiteral("待收款：") + left.text() : QString());
 }
 
 void TForm_TradeChargeAR::enableCommands(const QString &cashStatus)
@@ -163,6 +164,10 @@ void TForm_TradeChargeAR::BitBtn1Click()
         return;
     case ChargeResult::TooLarge:
         dialogs().message(QStringLiteral("本次收款金额不能大于“待收款”的金额！"));
+        Edit1->setFocus();
+        return;
+    case ChargeResult::Refused:
+        dialogs().message(outcome.refusal);
         Edit1->setFocus();
         return;
     case ChargeResult::Complete:

@@ -195,11 +195,11 @@ bool DeleteShopsNamed(const QString &name)
     return Db::exec(MainConnStr, QStringLiteral("delete from zt_Shop where Name=?"), {name}) > 0;
 }
 
-double GetShopCostRate(const QString &shopName, double amount)
+MoneyFigure GetShopCostRate(const QString &shopName, double amount)
 {
     const QVariant rate = Db::scalar(
         MainConnStr,
         QStringLiteral("SELECT CostRate FROM zt_Shop WHERE Name = ? ORDER BY RecID LIMIT 1"),
         {shopName});
-    return Db::ToCurrency(rate.toDouble()) * amount;
+    return MoneyFigure::of(rate.toDouble()).times(MoneyFigure::of(amount));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/DataHelpers.h"
+#include "core/MoneyText.h"
 
 #include <QString>
 #include <QStringList>
@@ -80,5 +81,6 @@ ShopSaveResult SaveShop(const QString &editMode, const QString &shopRecID, ShopR
 // they are.
 bool DeleteShopsNamed(const QString &name);
 
-// The shop's commission on `amount`: its CostRate times the amount; 0 for an unknown shop.
-double GetShopCostRate(const QString &shopName, double amount);
+// The shop's commission on `amount`: its CostRate times the amount, rounded as a product of two
+// currency values is; 0 for an unknown shop.
+MoneyFigure GetShopCostRate(const QString &shopName, double amount);

@@ -22,7 +22,7 @@ ParsedPage parse(const QString &page)
     const QString tradeName = CutBetween(CutBetween(goods, "merch_name", "href"), "\"", "\"");
     const QString goodsNo = CutBetween(goods, "price_gray>", "</TD>");
     const int quantity = PageQuantity(CutBetween(goods, "<SPAN class=space_3>", "</SPAN>"));
-    const double price = PageAmount(CutBetween(goods, "￥", "("));
+    const QString price = PageAmountText(CutBetween(goods, "￥", "("));
     parsed.lines.append({goodsNo, tradeName, QString(), price, double(quantity), 1.0});
     parsed.linesFirst = true;
 
@@ -48,7 +48,7 @@ ParsedPage parse(const QString &page)
     parsed.orderNo = from("订单号：", "&nbsp");
     parsed.payNo = QString();
     parsed.nickname = account;
-    parsed.postage = ShortestDecimalText(PageAmount(postageText));
+    parsed.postage = PageAmountText(postageText);
     parsed.name = name;
     parsed.phone = phone;
     parsed.email = account.contains(u'@') ? account : QString();

@@ -26,7 +26,7 @@ void readLine(const QString &row, ParsedPage &parsed)
                                     QStringLiteral("</SPAN>"));
     const QString quantityCell = CutBetween(row, "align=right", "/TD>", 3);
     const int quantity = PageQuantity(ExtractBetweenMarkersDropTail(0, quantityCell, ">", 0, "<"));
-    const double price = PageAmount(
+    const QString price = PageAmountText(
         inputValue(CutBetween(row, "align-r required number", "円", 1), " type=text", " name="));
     const QString status = CutBetween(row, "class=status>", "<");
     const QString notice = PackageNoticeOf(row);
@@ -60,8 +60,8 @@ ParsedPage parse(const QString &page)
     parsed.payNo = CleanCellText(from("alilay-num>", "</SPAN>"));
     parsed.time = PageTimeText(CutBetween(from("注文日時</TH>\r\n<TD", "/TD>"), ">", "<"));
     parsed.nickname = from("cusId=", "\">");
-    parsed.postage = ShortestDecimalText(
-        PageAmount(CleanCellText(inputValue(from("送料</TD>", "円 </TD>"), "type=text", "name="))));
+    parsed.postage = PageAmountText(
+        CleanCellText(inputValue(from("送料</TD>", "円 </TD>"), "type=text", "name=")));
     parsed.name = name;
     parsed.phone = CutBetween(from("電話番号", "/TD>"), "<TD>", "<");
     parsed.email = from("href=\"mailto:", "\">");

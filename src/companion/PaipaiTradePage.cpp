@@ -95,19 +95,17 @@ ParsedPage parse(const QString &page)
     }
 
     // One attempt: the first text that is no number ends it, leaving the rest 0.
-    double postage = 0;
-    double price = 0;
+    QString postage = QStringLiteral("0");
+    QString price = QStringLiteral("0");
     int quantity = 0;
     bool ok = false;
-    postage = v.postageText.trimmed().toDouble(&ok);
-    if (!ok)
-        postage = 0;
+    v.postageText.trimmed().toDouble(&ok);
     if (ok) {
-        price = v.priceText.trimmed().toDouble(&ok);
-        if (!ok)
-            price = 0;
+        postage = PageAmountText(v.postageText);
+        v.priceText.trimmed().toDouble(&ok);
     }
     if (ok) {
+        price = PageAmountText(v.priceText);
         quantity = v.quantityText.trimmed().toInt(&ok);
         if (!ok)
             quantity = 0;
@@ -124,7 +122,7 @@ ParsedPage parse(const QString &page)
     parsed.phone = Text::trim(JoinPhones(v.phone, v.mobile));
     parsed.email = Text::trim(v.email);
     parsed.province = Text::trim(parts.province);
-    parsed.postage = ShortestDecimalText(postage);
+    parsed.postage = postage;
     parsed.city = Text::trim(parts.city);
     parsed.area = Text::trim(parts.area);
     parsed.address = Text::trim(v.address);

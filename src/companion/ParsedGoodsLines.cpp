@@ -75,7 +75,7 @@ bool AddParsedGoodsLine(OrderGoodsGridModel &lines, const ParsedGoodsLine &line,
     lines.setCell(row, Grid::SpecColumn, LookupGoodsSpec(goodsNO, line.spec, CatalogueHit::OnlyRow));
     lines.setCell(row, Grid::UnitColumn, LookupGoodsUnit(goodsNO));
     lines.setCell(row, Grid::CountColumn, Text::generalNumber(line.count));
-    lines.setCell(row, Grid::PriceColumn, Text::generalNumber(line.price));
+    lines.setCell(row, Grid::PriceColumn, line.price);
     lines.setCell(row, Grid::DisColumn, Text::generalNumber(line.discount));
     const OrderGridTraits &traits = lines.traits();
     lines.setCell(row, traits.giftColumn, Grid::Cross);

@@ -18,7 +18,7 @@ struct ParsedGoodsLine
     QString goodsNO;
     QString tradeName; // the platform's item title
     QString spec;      // the page's spec; empty when it gave none
-    double price = 0;
+    QString price = QStringLiteral("0"); // the unit price as PageAmountText gives it
     double count = 0;
     double discount = 1; // 1: full price
 };

@@ -1,5 +1,6 @@
 #include "companion/ParsedPage.h"
 
+#include "core/MoneyText.h"
 #include "core/TextHelpers.h"
 #include "intake/capture/CaptureText.h"
 #include "intake/capture/PageText.h"
@@ -71,9 +72,18 @@ int PageQuantity(const QString &text)
     return ok ? value : 1;
 }
 
-QString ShortestDecimalText(double amount)
+QString PageAmountText(const QString &text)
 {
-    return QString::number(amount, 'g', 15);
+    const QString trimmed = text.trimmed();
+    double value = 0;
+    if (!Text::parseNumber(trimmed, &value))
+        return QStringLiteral("0");
+    // Read from its digits: a double would drop some of a large amount's.
+    const std::optional<MoneyFigure> amount = MoneyFigure::fromText(trimmed);
+    if (amount && !amount->beyondReach())
+        return amount->text();
+    // An exponent form, or a number no amount comes near, which the box then refuses.
+    return Text::generalNumber(value);
 }
 
 double DiscountFactor(double amount, int quantity, double price)

@@ -61,10 +61,12 @@ ParsedPage ValuesAsTheReaderSees(ParsedPage page);
 
 // A page's amount as a number; 0 when the text is none.
 double PageAmount(const QString &text);
+// A page's amount as the boxes and cells take it: the amount in the one text of the money type,
+// every digit the page wrote kept (to the ten-thousandth): "10.00" gives 10, "12.50" 12.5;
+// "0" when the text is no number.
+QString PageAmountText(const QString &text);
 // A page's quantity; 1 when the text is no whole number.
 int PageQuantity(const QString &text);
-// The shortest decimal text of an amount: 10, 12.5.
-QString ShortestDecimalText(double amount);
 // The discount factor of a line discount of `amount` (1 - amount / line total); 1 when the
 // line total is not above 0.
 double DiscountFactor(double amount, int quantity, double price);

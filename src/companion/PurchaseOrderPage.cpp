@@ -13,9 +13,9 @@ void readLine(const QString &row, double share, ParsedPage &parsed)
     const QString spec = SpecValues(CutBetween(row, "</A><BR>", "&nbsp"), QStringLiteral("<SPAN>"),
                                     QStringLiteral("</SPAN>"));
     const int quantity = PageQuantity(CutBetween(row, "class=num>", "</LI>"));
-    const double price = PageAmount(CutBetween(row, "class=purchase>", "</LI>"));
-    parsed.lines.append(
-        {QString(), tradeName, spec, price, double(quantity), DiscountFactor(share, quantity, price)});
+    const QString priceText = CutBetween(row, "class=purchase>", "</LI>");
+    parsed.lines.append({QString(), tradeName, spec, PageAmountText(priceText), double(quantity),
+                         DiscountFactor(share, quantity, PageAmount(priceText))});
 }
 
 ParsedPage parse(const QString &page)
@@ -56,7 +56,7 @@ ParsedPage parse(const QString &page)
         CleanCellText(CutBetween(from("支付宝交易号：", "</TR>"), "colSpan=3>", "</TD>"));
     parsed.time = PageTimeText(CutBetween(from("成交时间：", "</TR>"), "colSpan=3>", "</TD>"));
     parsed.nickname = CutBetween(from("分销商商名称：", "<SPAN"), "<EM>", "</EM>");
-    parsed.postage = ShortestDecimalText(PageAmount(postageText));
+    parsed.postage = PageAmountText(postageText);
     parsed.name = CutBetween(CutBetween(buyer, "联系人姓名：", "收货地址："), "<TD>", "</TD>");
     parsed.phone =
         CleanCellText(CutBetween(CutBetween(buyer, "联系电话：", "邮政编码："), "<TD>", "</TD>"));

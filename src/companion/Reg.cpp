@@ -24,6 +24,7 @@
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/dialogs/UserDialogs.h"
+#include "platform/text/TextUtil.h"
 #include "ui/AskThroughDialogs.h"
 #include "ui/Guarded.h"
 
@@ -284,7 +285,8 @@ void TForm_Reg::AddParsedGoodsLine(const QString &goodsNO, const QString &tradeN
                                    double discount)
 {
     ::AddParsedGoodsLine(*StringGrid1->lines(),
-                         {goodsNO, tradeName, spec, price, count, discount}, Tags);
+                         {goodsNO, tradeName, spec, Text::generalNumber(price), count, discount},
+                         Tags);
 }
 
 QString TForm_Reg::CutGoodsNoFromTitle(const QString &tradeName) const

@@ -71,6 +71,7 @@ void readLine(const QString &row, const LineMarkers &m, ParsedPage &page)
 
     const int quantity = PageQuantity(quantityText);
     const double price = PageAmount(priceText);
+    const QString priceShown = PageAmountText(priceText);
     double factor = 1.0;
     if (discount != QStringLiteral("无优惠")) {
         QString amountText = discountAmountText(discount);
@@ -83,7 +84,7 @@ void readLine(const QString &row, const LineMarkers &m, ParsedPage &page)
             factor = DiscountFactor(amount, quantity, price);
     }
     if (status != QStringLiteral("已取消"))
-        page.lines.append({QString(), tradeName, spec, price, double(quantity), factor});
+        page.lines.append({QString(), tradeName, spec, priceShown, double(quantity), factor});
 }
 
 struct AddressRow
@@ -142,7 +143,7 @@ ParsedPage parse(const QString &page)
             const QString cell = CutBetween(page, "td class=\"post-fee\"", "</td>");
             return CleanCellText(CutBetween(cell, "<span>", "</span>"));
         });
-    parsed.postage = ShortestDecimalText(PageAmount(postageText));
+    parsed.postage = PageAmountText(postageText);
     parsed.message = EmptyWhenNotFound(eitherGeneration(
         [&] { return CleanCellText(CutBetween(older, "买家留言：</TH>\r\n<TD", "</TD>")); },
         [&] { return CleanCellText(CutBetween(page, "买家留言：</th>\r\n<td>", "</td>")); }));

@@ -103,6 +103,21 @@ __int128 absolute(__int128 value)
     return value < 0 ? -value : value;
 }
 
+// `dividend` / `divisor` (above 0) to the nearest whole number, a half to the even one.
+__int128 roundedQuotient(__int128 dividend, __int128 divisor)
+{
+    // Floor division, then the remainder decides.
+    __int128 quotient = dividend / divisor;
+    __int128 remainder = dividend % divisor;
+    if (remainder < 0) {
+        remainder += divisor;
+        quotient -= 1;
+    }
+    if (remainder * 2 > divisor || (remainder * 2 == divisor && (quotient & 1) != 0))
+        quotient += 1;
+    return quotient;
+}
+
 // The ten-thousandths of the largest amount a currency column holds.
 constexpr __int128 LargestUnits = __int128(qint64(Db::LargestCurrencyAmount)) * UnitsPerAmount;
 
@@ -322,17 +337,26 @@ MoneyFigure MoneyFigure::times(const MoneyFigure &other) const
     if (m_units != 0 &&
         absolute(other.m_units) > FigureReachUnits * UnitsPerAmount / absolute(m_units))
         return beyond(sign);
-    const __int128 scaled = m_units * other.m_units;
-    // Floor division, then the remainder decides; a half goes to the even neighbour.
-    __int128 quotient = scaled / UnitsPerAmount;
-    __int128 remainder = scaled % UnitsPerAmount;
-    if (remainder < 0) {
-        remainder += UnitsPerAmount;
-        quotient -= 1;
-    }
-    if (remainder * 2 > UnitsPerAmount || (remainder * 2 == UnitsPerAmount && (quotient & 1) != 0))
-        quotient += 1;
-    return fromTenThousandths(quotient);
+    return fromTenThousandths(roundedQuotient(m_units * other.m_units, UnitsPerAmount));
+}
+
+MoneyFigure MoneyFigure::timesRatio(const MoneyFigure &numerator,
+                                    const MoneyFigure &denominator) const
+{
+    using namespace moneytext_detail;
+    const int sign =
+        ((m_units < 0) == (numerator.m_units < 0)) == (denominator.m_units < 0) ? -1 : 1;
+    if (m_beyondReach || numerator.m_beyondReach || denominator.m_beyondReach ||
+        denominator.m_units == 0)
+        return beyond(sign);
+    // Two figures within reach multiply within 128 bits, whatever the denominator makes of it.
+    constexpr __int128 Most = __int128(~static_cast<unsigned __int128>(0) >> 1);
+    if (m_units != 0 && absolute(numerator.m_units) > Most / absolute(m_units))
+        return beyond(sign);
+    const __int128 dividend = m_units * numerator.m_units;
+    return fromTenThousandths(denominator.m_units < 0
+                                  ? roundedQuotient(-dividend, -denominator.m_units)
+                                  : roundedQuotient(dividend, denominator.m_units));
 }
 
 MoneyFigure MoneyFigure::dividedBy(const MoneyFigure &divisor) const

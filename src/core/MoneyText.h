@@ -105,6 +105,10 @@ public:
     MoneyFigure times(const MoneyFigure &other) const;
     // The quotient, cut toward zero at the ten-thousandth; beyond every range for a divisor of 0.
     MoneyFigure dividedBy(const MoneyFigure &divisor) const;
+    // The figure times `numerator` / `denominator`, worked out at once and rounded to the
+    // nearest ten-thousandth, a half to the even neighbour (a share of an amount: an order's
+    // part of a payment as its part of the sum due). Beyond every range for a denominator of 0.
+    MoneyFigure timesRatio(const MoneyFigure &numerator, const MoneyFigure &denominator) const;
 
     // None when a currency column keeps the figure as it is; BeyondRange beyond
     // ±Db::LargestCurrencyAmount; TooManyDigits when the stored value would be another figure.

@@ -1,6 +1,7 @@
 #include "core/SheetAmounts.h"
 
 #include "platform/sheet/SheetReader.h"
+#include "platform/text/TextUtil.h"
 
 #include <QLocale>
 
@@ -31,7 +32,15 @@ QString AmountCellText(const Sheet::Rows &rows, qsizetype row, int column)
     const TypedMoney amount = ReadHeldMoney(*held);
     if (amount.ok())
         return MoneyFigure::of(amount.value).text();
-    return sheetamounts_detail::shortestText(*held);
+    // Refused: below 10^15 quoted in the decimals the workbook wrote for it, where they are no
+    // more than the fewest that read back as the number (a program that writes every number in
+    // seventeen digits wrote none the seller typed); a larger one as a spreadsheet shows it.
+    const QString shortest = sheetamounts_detail::shortestText(*held);
+    const std::optional<QString> written = rows.writtenNumber(row, column);
+    if (written && std::fabs(*held) < 1e15 && !written->contains(u'e', Qt::CaseInsensitive) &&
+        Text::significantDigits(*written) <= Text::significantDigits(shortest))
+        return *written;
+    return shortest;
 }
 
 QString AmountCellText(const Sheet::Table &table, int row, const QString &column)

@@ -15,12 +15,14 @@ struct Table;
 // "123456789012.346", the one holding 99999999999999.984375 (99999999999999.99 as typed)
 // "100000000000000". A number cell is therefore read by the number it holds (ReadHeldMoney):
 // an amount a currency column keeps gives that amount in its four places, trailing zeros
-// dropped ("123456789012.3456", "0.3" for 0.30000000000000004); any other gives the fewest
-// digits that read back as the number ("99999999999999.98", "1E+308"), which the rule refuses
-// again wherever the text is read, and which a refusal quotes. A cell the file keeps no value
-// for gives what the sheet shows of it ("#DIV/0!", "=B2*C2"), which is no number: every import
-// refuses it as it refuses a text, where an empty cell might count as 0. Every other cell gives
-// its text as it stands.
+// dropped ("123456789012.3456", "0.3" for 0.30000000000000004); any other gives the digits the
+// workbook wrote for it ("99999999999999.99") where they are plain decimals no more than the
+// fewest that read back as the number, else those fewest ("99999999999999.98" for a file that
+// wrote "99999999999999.984", "1E+308" for "1e+308"): the rule refuses that text again wherever it
+// is read, and a refusal quotes it as the seller reads it. A cell the file keeps no value for gives
+// what the sheet shows of it ("#DIV/0!", "=B2*C2"), which is no number: every import refuses it as
+// it refuses a text, where an empty cell might count as 0. Every other cell gives its text as
+// it stands.
 QString AmountCellText(const Sheet::Rows &rows, qsizetype row, int column);
 // The same for data row `row` of the named column; "" when the table has no such column.
 QString AmountCellText(const Sheet::Table &table, int row, const QString &column);

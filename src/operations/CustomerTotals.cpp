@@ -175,9 +175,9 @@ QString CustomerTotalRefused::refusalOf(const QString &box) const
            QStringLiteral("，%1不能记入！").arg(box);
 }
 
-MoneyFigure LineProfit(double total, double count, double unitCost)
+MoneyFigure LineProfit(double total, double count, const MoneyFigure &unitCost)
 {
-    return MoneyFigure::of(total) - MoneyFigure::of(count).times(MoneyFigure::of(unitCost));
+    return MoneyFigure::of(total) - MoneyFigure::of(count).times(unitCost);
 }
 
 QString GetGradeForPoints(const QString &currentGrade, int points)
@@ -226,13 +226,16 @@ void SettleTrade(const QString &tradeKey, const QString &customerName, const QSt
     AddTradeToCustomer(tradeKey, customerId, valueIncludePostage, goodsValue, text);
     for (const QSqlRecord &line : lines) {
         const QString goodsNo = line.value(QStringLiteral("GoodsNO")).toString();
-        const double unitCost = line.value(QStringLiteral("bFitGoods")).toInt()
-                                    ? GetKitCost(goodsNo)
-                                    : GetUnitCost(goodsNo);
+        const MoneyFigure unitCost = line.value(QStringLiteral("bFitGoods")).toInt()
+                                         ? GetKitCost(goodsNo)
+                                         : MoneyFigure::of(GetUnitCost(goodsNo));
         const MoneyFigure profit =
             LineProfit(line.value(QStringLiteral("Total")).toDouble(),
                        line.value(QStringLiteral("Count")).toDouble(), unitCost);
-        MarkLineSettled(line.value(QStringLiteral("RecID")).toLongLong(), profit.checkedValue());
+        if (!profit.kept())
+            throw OrderProfitRefused(QStringLiteral("货品“%1”的数量、金额和成本").arg(goodsNo),
+                                     QStringLiteral("毛利"), profit);
+        MarkLineSettled(line.value(QStringLiteral("RecID")).toLongLong(), profit.value());
     }
     tx.commit();
 }

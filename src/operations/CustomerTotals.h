@@ -43,12 +43,12 @@ void AddTradeToCustomer(const QString &tradeKey, const QString &customerId,
 
 // The profit an order line stores when it is completed: its amount less its count × unit cost,
 // that product rounded as a product of two currency values is.
-MoneyFigure LineProfit(double total, double count, double unitCost);
+MoneyFigure LineProfit(double total, double count, const MoneyFigure &unitCost);
 
 // Completes an order for its customer: books it (AddTradeToCustomer) and stores each line's
 // profit at the current cost (LineProfit), marking the lines as completed. An order whose lines
 // are all completed already is not booked again. A line profit no currency column keeps throws
-// std::domain_error.
+// OrderProfitRefused (operations/OrderRow.h), naming the line's goods.
 void SettleTrade(const QString &tradeKey, const QString &customerName, const QString &customerId,
                  double valueIncludePostage, double goodsValue, const QString &text);
 

@@ -33,15 +33,19 @@ double GetUnitCost(const QString &goodsNO)
     return average;
 }
 
-double GetKitCost(const QString &kitNO)
+MoneyFigure GetKitCost(const QString &kitNO)
 {
-    return Db::ToCurrency(
-        Db::scalar(MainConnStr,
-                   QStringLiteral("SELECT sum(a.Price_aver * b.\"Count\") FROM zt_Goods a, "
+    const Db::Rows parts =
+        Db::select(MainConnStr,
+                   QStringLiteral("SELECT a.Price_aver, b.\"Count\" FROM zt_Goods a, "
                                   "zt_GoodsFit_Detail b WHERE a.GoodsNO = b.GoodsNO AND b.ID IN "
                                   "(SELECT ID FROM zt_GoodsFit WHERE zt_GoodsFit.GoodsNO = ?)"),
-                   {kitNO})
-            .toDouble());
+                   {kitNO});
+    MoneyFigure cost;
+    for (const QSqlRecord &part : parts)
+        cost = cost + MoneyFigure::of(part.value(0).toDouble())
+                          .times(MoneyFigure::of(part.value(1).toDouble()));
+    return cost;
 }
 
 double GetGoodsOrKitWeight(const QString &goodsNO, bool bundle)

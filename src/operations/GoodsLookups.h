@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/MoneyText.h"
+
 #include <QSqlRecord>
 #include <QString>
 
@@ -10,8 +12,9 @@
 
 // Moving-average cost; the purchase price while the average is exactly 0.
 double GetUnitCost(const QString &goodsNO);
-// Sum of average cost × count over the bundle's components that have a goods row.
-double GetKitCost(const QString &kitNO);
+// Sum of average cost × count over the bundle's components that have a goods row, each product
+// rounded as a product of two currency values is, the sum exact.
+MoneyFigure GetKitCost(const QString &kitNO);
 // Weight in grams of one goods, or of one bundle from its components.
 double GetGoodsOrKitWeight(const QString &goodsNO, bool bundle);
 // Weight of a packaging by name; 0 for an empty or unknown name.

@@ -161,16 +161,15 @@ Db::Rows orderRows(const QString &key, const QStringList &columns, const OrderGu
                       values);
 }
 
-QString profitFormula(double profit, const OrderProfitFigures &f)
+QString profitFormula(const MoneyFigure &profit, const OrderProfitFigures &f)
 {
-    QString formula = Text::generalNumber(profit) + QStringLiteral("(毛利)=") +
-                      Text::generalNumber(f.received) + QStringLiteral("(实际收款)-") +
-                      Text::generalNumber(f.goodsCost) + QStringLiteral("(货品成本)-") +
-                      Text::generalNumber(f.postage) + QStringLiteral("(实际邮资)-") +
-                      Text::generalNumber(f.other) + QStringLiteral("(其它开销)-") +
-                      Text::generalNumber(f.packaging) + QStringLiteral("(包装成本)");
+    QString formula =
+        profit.text() + QStringLiteral("(毛利)=") + f.received.text() +
+        QStringLiteral("(实际收款)-") + f.goodsCost.text() + QStringLiteral("(货品成本)-") +
+        f.postage.text() + QStringLiteral("(实际邮资)-") + f.other.text() +
+        QStringLiteral("(其它开销)-") + f.packaging.text() + QStringLiteral("(包装成本)");
     if (f.refunded)
-        formula += u'-' + Text::generalNumber(*f.refunded) + QStringLiteral("(退款)");
+        formula += u'-' + f.refunded->text() + QStringLiteral("(退款)");
     return formula;
 }
 
@@ -333,14 +332,32 @@ void StoreLineReturn(qint64 lineId, double returned, double profit)
         {Db::CheckedCurrency(returned), Db::CheckedCurrency(profit), lineId});
 }
 
+OrderProfitRefused::OrderProfitRefused(const QString &from, const QString &figureName,
+                                       const MoneyFigure &figure)
+    : std::domain_error(FigureRefusal(from, figureName, figure).toStdString())
+    , figureName(figureName)
+    , figure(figure)
+{}
+
+QString OrderProfitRefused::refusalOf(const QString &box) const
+{
+    return FigureRefusal(box, figureName, figure);
+}
+
 QString StoreOrderProfit(const QString &key, const OrderProfitFigures &figures)
 {
-    const double profit =
+    const MoneyFigure profit =
         figures.received - (figures.goodsCost + figures.other + figures.postage +
-                            figures.packaging + figures.refunded.value_or(0.0));
+                            figures.packaging + figures.refunded.value_or(MoneyFigure()));
+    if (!figures.goodsCost.kept())
+        throw OrderProfitRefused(QStringLiteral("订单各行货品的数量和成本"),
+                                 QStringLiteral("货品成本"), figures.goodsCost);
+    if (!profit.kept())
+        throw OrderProfitRefused(QStringLiteral("订单的实际收款和各项成本"), QStringLiteral("毛利"),
+                                 profit);
     const QString formula = orderrow_detail::profitFormula(profit, figures);
-    WriteOrderChanges(key, {{QStringLiteral("goodsCost"), figures.goodsCost},
-                            {QStringLiteral("Profit"), profit},
+    WriteOrderChanges(key, {{QStringLiteral("goodsCost"), figures.goodsCost.value()},
+                            {QStringLiteral("Profit"), profit.value()},
                             {QStringLiteral("profitCalc"), formula}});
     return formula;
 }

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <stdexcept>
 
 // What a decision on an order rests on, read when the user started it (a merge, a split) and
 // read again inside the write's transaction: the other program may have settled, shipped or
@@ -116,18 +117,36 @@ void ReopenOrderLines(const QString &key);
 // A line of which `returned` units in all came back (Count_sellback), with its profit now.
 void StoreLineReturn(qint64 lineId, double returned, double profit);
 
-// What the profit of a shipped order is made of.
+// What the profit of a shipped order is made of, each figure exact.
 struct OrderProfitFigures
 {
-    double received = 0;  // RcvValue
-    double goodsCost = 0; // the cost of the goods that left (and stayed out)
-    double postage = 0;   // PostFee2
-    double other = 0;     // otherFee
-    double packaging = 0; // packagingCost
-    std::optional<double> refunded; // drawbackValue, counted by the recount after shipping
+    MoneyFigure received;                // RcvValue
+    MoneyFigure goodsCost;               // the cost of the goods that left (and stayed out)
+    MoneyFigure postage;                 // PostFee2
+    MoneyFigure other;                   // otherFee
+    MoneyFigure packaging;               // packagingCost
+    std::optional<MoneyFigure> refunded; // drawbackValue, counted by the recount after shipping
 };
+
+// A figure of an order's profit (its goods cost, its profit, a line's profit) that no currency
+// column keeps as it is. Thrown before the figure is written, so that inside the caller's
+// transaction nothing of the write stays; what() names the figure and what it is worked out
+// from: "由订单的实际收款和各项成本算出的毛利（…）位数太多，无法准确记下！".
+class OrderProfitRefused : public std::domain_error
+{
+public:
+    OrderProfitRefused(const QString &from, const QString &figureName, const MoneyFigure &figure);
+
+    // The refusal of the amount in `box` that makes the figure what it is (FigureRefusal).
+    QString refusalOf(const QString &box) const;
+
+    QString figureName;
+    MoneyFigure figure;
+};
+
 // Writes the order's goodsCost, Profit (what was received less every cost) and profitCalc (the
-// sum spelled out) and answers that text.
+// sum spelled out, each figure in its exact text) and answers that text. A goods cost or profit
+// no currency column keeps throws OrderProfitRefused, writing nothing.
 QString StoreOrderProfit(const QString &key, const OrderProfitFigures &figures);
 
 // Order `key` shipped: bSnd set, with the shipment's columns `shipment`.

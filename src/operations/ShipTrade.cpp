@@ -1,6 +1,7 @@
 #include "operations/ShipTrade.h"
 
 #include "core/AppGlobals.h"
+#include "core/MoneyText.h"
 #include "operations/GoodsLookups.h"
 #include "operations/OrderRow.h"
 #include "operations/StockPostings.h"
@@ -37,6 +38,12 @@ QList<Component> componentsOf(const QString &kitNO)
         parts.append({row.value(0).toString(), row.value(1).toString(), row.value(2).toString(),
                       row.value(3).toString(), row.value(4).toDouble(), row.value(5).toDouble()});
     return parts;
+}
+
+// The cost of `count` of goods `goodsNO` at its unit cost now, a product of two currency values.
+MoneyFigure costOf(const QString &goodsNO, const MoneyFigure &count)
+{
+    return MoneyFigure::of(GetUnitCost(goodsNO)).times(count);
 }
 
 // Revoking a shipment deletes its sale bill, so the bill is what says the order is shipped.
@@ -84,15 +91,15 @@ bool ShipTradeFromStock(const QString &tradeID, const QString &spare, ShipOutcom
     }
     const QSqlRecord &trade = *found;
     OrderProfitFigures figures;
-    figures.received = trade.value(1).toDouble();
-    figures.other = trade.value(2).toDouble();
-    figures.postage = trade.value(3).toDouble();
-    figures.packaging = trade.value(4).toDouble();
+    figures.received = MoneyFigure::of(trade.value(1).toDouble());
+    figures.other = MoneyFigure::of(trade.value(2).toDouble());
+    figures.postage = MoneyFigure::of(trade.value(3).toDouble());
+    figures.packaging = MoneyFigure::of(trade.value(4).toDouble());
     const QString remark = trade.value(0).toString() + u'(' + trade.value(5).toString() + u')';
 
     const QString bill =
         AddStockOutBill(trade.value(6).toString(), tradeID, QStringLiteral("出售"), remark, spare);
-    double &goodsCost = figures.goodsCost;
+    MoneyFigure &goodsCost = figures.goodsCost;
 
     const Db::Rows lines = ReadOrderLines(
         tradeID,
@@ -109,16 +116,16 @@ bool ShipTradeFromStock(const QString &tradeID, const QString &spare, ShipOutcom
                             count, line.value(5).toDouble(), line.value(6).toString(), lineRemark);
             PostStockOut(goodsNO, spec, count);
             AdjustGoodsOrderCount(1, goodsNO, spec, line.value(1).toString(), count);
-            goodsCost += GetUnitCost(goodsNO) * count;
+            goodsCost = goodsCost + shiptrade_detail::costOf(goodsNO, MoneyFigure::of(count));
             continue;
         }
         const QList<shiptrade_detail::Component> parts = shiptrade_detail::componentsOf(goodsNO);
         for (const shiptrade_detail::Component &part : parts) {
-            const double n = Db::ToCurrency(count * part.count);
-            AddStockOutLine(bill, part.goodsNO, part.name, part.spec, part.unit, n, part.price,
-                            LookupStockPlace(part.goodsNO), lineRemark);
-            PostStockOut(part.goodsNO, part.spec, n);
-            goodsCost += GetUnitCost(part.goodsNO) * n;
+            const MoneyFigure n = MoneyFigure::of(count).times(MoneyFigure::of(part.count));
+            AddStockOutLine(bill, part.goodsNO, part.name, part.spec, part.unit, n.checkedValue(),
+                            part.price, LookupStockPlace(part.goodsNO), lineRemark);
+            PostStockOut(part.goodsNO, part.spec, n.checkedValue());
+            goodsCost = goodsCost + shiptrade_detail::costOf(part.goodsNO, n);
         }
         AdjustKitOrderCount(1, goodsNO, count);
     }
@@ -146,12 +153,12 @@ QString CalcActualProfit(const QString &tradeID)
         return QStringLiteral("尚未收款发货，无法计算毛利。请使用预估毛利功能！");
     }
     OrderProfitFigures figures;
-    figures.received = trade.value(0).toDouble();
-    figures.other = trade.value(1).toDouble();
-    figures.postage = trade.value(2).toDouble();
-    figures.packaging = trade.value(3).toDouble();
-    figures.refunded = trade.value(5).toDouble();
-    double &goodsCost = figures.goodsCost;
+    figures.received = MoneyFigure::of(trade.value(0).toDouble());
+    figures.other = MoneyFigure::of(trade.value(1).toDouble());
+    figures.postage = MoneyFigure::of(trade.value(2).toDouble());
+    figures.packaging = MoneyFigure::of(trade.value(3).toDouble());
+    figures.refunded = MoneyFigure::of(trade.value(5).toDouble());
+    MoneyFigure &goodsCost = figures.goodsCost;
 
     const Db::Rows lines = ReadOrderLines(
         tradeID, {QStringLiteral("RecID"), QStringLiteral("bFitGoods"), QStringLiteral("GoodsNO"),
@@ -159,21 +166,29 @@ QString CalcActualProfit(const QString &tradeID)
                   QStringLiteral("Price"), QStringLiteral("Dis")});
     for (const QSqlRecord &line : lines) {
         const QString goodsNO = line.value(2).toString();
-        const double netCount = Db::ToCurrency(line.value(3).toDouble() - line.value(4).toDouble());
-        double lineCost = 0.0;
+        const MoneyFigure netCount =
+            MoneyFigure::of(line.value(3).toDouble()) - MoneyFigure::of(line.value(4).toDouble());
+        MoneyFigure lineCost;
         if (!line.value(1).toBool()) {
-            lineCost = GetUnitCost(goodsNO) * netCount;
+            lineCost = shiptrade_detail::costOf(goodsNO, netCount);
         } else {
             const QList<shiptrade_detail::Component> parts =
                 shiptrade_detail::componentsOf(goodsNO);
             for (const shiptrade_detail::Component &part : parts)
-                lineCost += GetUnitCost(part.goodsNO) * Db::ToCurrency(netCount * part.count);
+                lineCost = lineCost +
+                           shiptrade_detail::costOf(part.goodsNO,
+                                                    netCount.times(MoneyFigure::of(part.count)));
         }
-        goodsCost += lineCost;
+        goodsCost = goodsCost + lineCost;
 
-        const double kept = Db::ToCurrency(
-            Db::ToCurrency(line.value(5).toDouble() * line.value(6).toDouble()) * netCount);
-        StoreLineProfit(line.value(0).toLongLong(), kept - lineCost);
+        const MoneyFigure kept = MoneyFigure::of(line.value(5).toDouble())
+                                     .times(MoneyFigure::of(line.value(6).toDouble()))
+                                     .times(netCount);
+        const MoneyFigure lineProfit = kept - lineCost;
+        if (!lineProfit.kept())
+            throw OrderProfitRefused(QStringLiteral("货品“%1”的数量、单价和成本").arg(goodsNO),
+                                     QStringLiteral("毛利"), lineProfit);
+        StoreLineProfit(line.value(0).toLongLong(), lineProfit.value());
     }
 
     const QString formula = StoreOrderProfit(tradeID, figures);

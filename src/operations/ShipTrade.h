@@ -28,6 +28,8 @@ bool ShipTradeFromStock(const QString &tradeID, const QString &spare = QString()
                         ShipOutcome *outcome = nullptr);
 
 // Recomputes goodsCost, Profit, profitCalc and the line profits of a paid and shipped
-// order, net of returned quantities and refunds. Returns the new formula, or the message
-// why nothing was computed (shows nothing itself).
+// order, net of returned quantities and refunds, each figure exact. Returns the new formula, or
+// the message why nothing was computed (shows nothing itself). A figure no currency column keeps
+// throws OrderProfitRefused (operations/OrderRow.h) with nothing written; the same holds for
+// the profit ShipTradeFromStock writes.
 QString CalcActualProfit(const QString &tradeID);

@@ -3,7 +3,6 @@
 #include "core/AppGlobals.h"
 #include "platform/datetime/Clock.h"
 #include "platform/db/Database.h"
-#include "platform/text/TextUtil.h"
 
 void AddTradeLog(const QString &tradeID, const QString &event)
 {
@@ -26,8 +25,7 @@ void AddCodRecord(const QString &tradeID, const QString &packageBill, double tra
     Db::insertRow(MainConnStr, QStringLiteral("zt_COD"),
                   {{"TradeID", tradeID},
                    {"PackageBill", packageBill},
-                   // The amount travels as its general decimal text into a currency column.
-                   {"TradeValue", Db::ToCurrency(Text::generalNumber(tradeValue).toDouble())},
+                   {"TradeValue", Db::CheckedCurrency(tradeValue)},
                    {"sndDate", sndDate},
                    {"FreightCorp", freightCorp},
                    {"ChargeStatus", 0},

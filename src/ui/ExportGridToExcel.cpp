@@ -91,24 +91,6 @@ QString valueText(const QVariant &value)
     }
 }
 
-// The significant digits of a number in plain decimals, the zeros that only place it left out:
-// one in 0.0001 and in 100, fifteen in 922337203685477 and in 9223372036854770000.
-int significantDigits(const QString &number)
-{
-    QString digits;
-    for (const QChar c : number) {
-        if (c.isDigit())
-            digits += c;
-    }
-    qsizetype first = 0;
-    while (first < digits.size() && digits.at(first) == u'0')
-        ++first;
-    qsizetype end = digits.size();
-    while (end > first && digits.at(end - 1) == u'0')
-        --end;
-    return int(end - first);
-}
-
 // A figure (`exact` as the program shows it, `number` its double) in a number cell where the
 // sheet keeps it: the spreadsheet programs keep fifteen significant digits of a number, so a
 // longer figure (1038311268169.9301, a sum such as 42395556300748.4414) would be held and shown
@@ -116,7 +98,7 @@ int significantDigits(const QString &number)
 void writeFigure(Sheet::WorkbookWriter &book, int row, int column, const QString &exact,
                  double number, const Sheet::CellFormat &format)
 {
-    if (std::isfinite(number) && significantDigits(exact) <= 15) {
+    if (std::isfinite(number) && Text::significantDigits(exact) <= 15) {
         book.writeNumber(row, column, number, format);
         return;
     }

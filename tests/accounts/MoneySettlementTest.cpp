@@ -121,15 +121,15 @@ TEST_F(MoneySettlementTest, TheSelectionIsEveryOrderInTheReadyStateNotAList)
     codOrder("WAIT", 40).add();
     postageOrder("POST", 8).set("PostStatus", "准备付").add();
     selectOrders(CodCollection(), {"NEW"});
-    EXPECT_EQ(SelectedSum(CodCollection()), 30);
-    EXPECT_EQ(SelectedSum(PostagePayment()), 8);
+    EXPECT_EQ(SelectedSum(CodCollection()).text(), "30");
+    EXPECT_EQ(SelectedSum(PostagePayment()).text(), "8");
 
     ASSERT_EQ(SettleSelection(CodCollection(), "30", settlementEntry(0, 30)).orders, 2);
     EXPECT_EQ(state(CodCollection(), "OLD"), "收款完毕");
     EXPECT_EQ(state(CodCollection(), "NEW"), "收款完毕");
     EXPECT_EQ(state(CodCollection(), "WAIT"), "待收款");
     EXPECT_EQ(state(PostagePayment(), "POST"), "准备付");
-    EXPECT_EQ(SelectedSum(CodCollection()), 0);
+    EXPECT_EQ(SelectedSum(CodCollection()).text(), "0");
 }
 
 TEST_F(MoneySettlementTest, NothingIsDrawnOrWrittenWithoutASelectedOrderOrADueAmount)
@@ -287,6 +287,8 @@ TEST_F(MoneySettlementTest, TheFilterMatchesTheTypedTextLiterallyInAnyCourierAnd
     codOrder("PLAIN", 7).waybill("YT177").city("杭州").add();
     codOrder("SETTLED", 1).receiver("O'Brien").set("CashStatus", "收款完毕").add();
     postageOrder("POSTAGE", 8.5).receiver("O'Brien").add();
+    codOrder("LARGE", 922337203685476.75).add();
+    codOrder("NEGATIVE", -0.0001).add();
 
     struct Case
     {
@@ -300,6 +302,9 @@ TEST_F(MoneySettlementTest, TheFilterMatchesTheTypedTextLiterallyInAnyCourierAnd
                                                                       // shows it
         {"100", false, {"FIVE"}},       {"100.0", false, {}},           {"杭州", false, {"PLAIN"}},
         {"O'Brien", true, {"POSTAGE"}}, {"8.5", true, {"POSTAGE"}},
+        // Every digit of a large amount, as the list shows it, where fifteen were compared.
+        {"476.75", false, {"LARGE"}},   {"922337203685476.7", false, {"LARGE"}},
+        {"-0.0001", false, {"NEGATIVE"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text.toStdString());

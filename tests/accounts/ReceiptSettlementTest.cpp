@@ -273,6 +273,9 @@ TEST_F(ReceiptSettlementTest, FieldChecksAndTheReceivableOfTheReceipt)
         {ReceiptField::TradeValue, "-3.5", ""},
         {ReceiptField::RcvValue, "", "结算金额必须为数字！请重新输入！"},
         {ReceiptField::RcvValue, "0", ""},
+        {ReceiptField::RcvValue, "1e20",
+         "结算金额超出了可记的范围（-922337203685477到922337203685477）！"},
+        {ReceiptField::Total, "224239168640235.2812", "货款合计的位数太多，无法准确记下！"},
     };
     for (const auto &c : checks)
         EXPECT_EQ(ReceiptFieldRefusal(c.field, c.text), c.message) << c.text;

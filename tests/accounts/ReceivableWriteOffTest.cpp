@@ -43,7 +43,7 @@ TEST_F(ReceivableWriteOffTest, PartReceiptsUpToTheWholeReceivable)
     ChargeOutcome outcome = BookChargeReceipt("A", "20", "r");
     EXPECT_EQ(outcome.result, ChargeResult::Partial);
     EXPECT_EQ(outcome.state.CashMoney, 20);
-    EXPECT_EQ(outcome.state.Cashleft(), 30);
+    EXPECT_EQ(outcome.state.Cashleft().text(), "30");
     EXPECT_EQ(collection("A"), "部分收款 20");
     EXPECT_EQ(rows::tradeLog("A"), QStringList{"本次收款:20,收款备注:r 。"});
 
@@ -129,7 +129,7 @@ TEST_F(ReceivableWriteOffTest, BadDebtAndResetAreBookedWithTheirLog)
 
     const ChargeOutcome reset = ResetCharge("A", "重来");
     EXPECT_EQ(reset.result, ChargeResult::Reset);
-    EXPECT_EQ(reset.state.Cashleft(), 100);
+    EXPECT_EQ(reset.state.Cashleft().text(), "100");
     EXPECT_EQ(collection("A"), "待收款 0");
     EXPECT_EQ(rows::tradeLog("A"),
               (QStringList{"坏账注销！ 备注:跑路 。", "收款清零！ 备注:重来 。"}));

@@ -53,8 +53,8 @@ const OtherProgramDeed reprice("reprice-selected", [](const QStringList &args) {
 // The other program's own window settles the selection as it stands.
 const OtherProgramDeed settle("settle-selection", [](const QStringList &args) {
     const SettlementKind &kind = kindNamed(args.at(0));
-    const double due = SelectedSum(kind);
-    if (SettleSelection(kind, QString::number(due), paidInFull(due)).result !=
+    const MoneyFigure due = SelectedSum(kind);
+    if (SettleSelection(kind, due.text(), paidInFull(due.value())).result !=
         SettlementResult::Settled)
         throw std::runtime_error("not settled");
 });
@@ -126,7 +126,7 @@ TEST(SelectionMeanwhileTest, ASelectionChangedAfterItsSumWasShownIsRefused)
         for (const char *id : {"A", "B"})
             ASSERT_TRUE(MoveToSelection(kind, recIdOf(QString::fromLatin1(id))));
         // The sum the window shows and the amounts entered against it.
-        const QString due = QString::number(SelectedSum(kind));
+        const QString due = SelectedSum(kind).text();
         ASSERT_EQ(due, "21");
 
         if (QString::fromLatin1(c.deed) != "select-none")
@@ -145,8 +145,8 @@ TEST(SelectionMeanwhileTest, ASelectionChangedAfterItsSumWasShownIsRefused)
         if (c.result != SettlementResult::SelectionChanged)
             continue;
         // Settled again against the sum shown now, the bill covers exactly what it marks.
-        const double now = SelectedSum(kind);
-        EXPECT_EQ(SettleSelection(kind, QString::number(now), paidInFull(now)).result,
+        const MoneyFigure now = SelectedSum(kind);
+        EXPECT_EQ(SettleSelection(kind, now.text(), paidInFull(now.value())).result,
                   SettlementResult::Settled);
         expectBillsAddUp(kind, what + " again");
     }

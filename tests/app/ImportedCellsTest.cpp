@@ -253,8 +253,9 @@ TEST(ImportedCellsTest, EveryImportRefusesACellWithoutAValueByRowAndColumn)
 }
 
 // An import that quotes the cell quotes it as the seller reads it: a cell without a value as
-// the sheet shows it, a number no column keeps in the fewest digits that read back as it (a
-// large one as a spreadsheet writes it), never in 309 digits.
+// the sheet shows it, a number no column keeps in the digits the workbook wrote, or the fewest
+// that read back as it where it wrote more (a large one as a spreadsheet writes it), never in
+// 309 digits.
 TEST(ImportedCellsTest, ARefusalQuotesTheCellAsTheSellerReadsIt)
 {
     const QString range = "超出了可记的范围（-922337203685477到922337203685477）";
@@ -272,6 +273,10 @@ TEST(ImportedCellsTest, ARefusalQuotesTheCellAsTheSellerReadsIt)
         // Held as 99999999999999.984375: its fifteen digits would show 100000000000000.
         {99999999999999.99, "99999999999999.98", digits},
         {"99999999999999.99", "99999999999999.99", digits},
+        // The same numbers as a program that writes the digits typed wrote them.
+        {QVariant::fromValue(hostile::WrittenNumber{"99999999999999.99"}), "99999999999999.99",
+         digits},
+        {QVariant::fromValue(hostile::WrittenNumber{"1e308"}), "1E+308", range},
     };
     for (const hostile::ValuelessCell &cell : hostile::valuelessCells())
         cases.append({QVariant::fromValue(cell), cell.shown, "不是有效的数字"});

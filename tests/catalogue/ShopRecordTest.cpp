@@ -183,6 +183,6 @@ TEST(ShopRecordTest, CommissionIsTheRateOfTheAmount)
 {
     TestProgramFolder folder;
     rows::shop("小店").costRate(0.05).add();
-    EXPECT_DOUBLE_EQ(GetShopCostRate("小店", 200), 10.0);
-    EXPECT_DOUBLE_EQ(GetShopCostRate("别家", 200), 0.0);
+    EXPECT_EQ(GetShopCostRate("小店", 200).text(), "10");
+    EXPECT_EQ(GetShopCostRate("别家", 200).text(), "0");
 }

@@ -47,7 +47,7 @@ ParsedPage taobaoValues(bool linesFirst)
     p.shipText = "快递";
     p.message = "尺码<S<M，周末送货 & 请包好";
     p.memo = "老客户 & 回头客";
-    p.lines = {{"", "连衣裙 [A001]", "红M", 50, 2, 0.95}};
+    p.lines = {{"", "连衣裙 [A001]", "红M", "50", 2, 0.95}};
     p.notices = {"注意套餐信息：情侣装"};
     p.linesFirst = linesFirst;
     return p;
@@ -72,7 +72,7 @@ ParsedPage paipaiPurchaseValues()
     p.postcode = "310000";
     p.shipText = "";
     p.message = "周末送货";
-    p.lines = {{"", "T恤 红 & 白", "", 50, 2, 1}};
+    p.lines = {{"", "T恤 红 & 白", "", "50", 2, 1}};
     p.linesFirst = false;
     return p;
 }
@@ -95,7 +95,7 @@ ParsedPage paipaiDealValues()
     p.postcode = "310000";
     p.shipText = "快递";
     p.message = "送礼物 & 贺卡";
-    p.lines = {{"", "T恤", "", 50, 2, 1}};
+    p.lines = {{"", "T恤", "", "50", 2, 1}};
     p.linesFirst = false;
     return p;
 }
@@ -120,7 +120,7 @@ ParsedPage purchaseOrderValues()
     // "快递</LI>" on Chromium's page: the cleaner once left 快递LI.
     p.shipText = "快递";
     p.message = "请开发票 & 包好";
-    p.lines = {{"", "T恤 \"新款\"", "红", 50, 1, 0.9}, {"", "衬衫", "白", 50, 1, 0.9}};
+    p.lines = {{"", "T恤 \"新款\"", "红", "50", 1, 0.9}, {"", "衬衫", "白", "50", 1, 0.9}};
     p.linesFirst = true;
     return p;
 }
@@ -142,7 +142,7 @@ ParsedPage dangdangValues()
     p.postcode = "100020";
     p.shipText = "";
     p.message = "请包好 & 周末送";
-    p.lines = {{"G001", "连衣裙 & 腰带", "", 51, 1, 1}};
+    p.lines = {{"G001", "连衣裙 & 腰带", "", "51", 1, 1}};
     p.linesFirst = true;
     return p;
 }
@@ -165,7 +165,7 @@ ParsedPage japanValues()
     p.address = "東京都 港区 芝公園1-1";
     p.shipText = "ヤマト";
     p.message = "急ぎ & 丁寧に";
-    p.lines = {{"G001", "着物 限定", "红", 1200, 2, 1.05}};
+    p.lines = {{"G001", "着物 限定", "红", "1200", 2, 1.05}};
     p.linesFirst = true;
     return p;
 }
@@ -227,7 +227,7 @@ void expectValues(const ParsedPage &actual, const ParsedPage &expected)
         EXPECT_EQ(a.goodsNO, e.goodsNO);
         EXPECT_EQ(a.tradeName, e.tradeName);
         EXPECT_EQ(a.spec, e.spec);
-        EXPECT_DOUBLE_EQ(a.price, e.price);
+        EXPECT_EQ(a.price, e.price);
         EXPECT_DOUBLE_EQ(a.count, e.count);
         EXPECT_NEAR(a.discount, e.discount, 1e-9);
     }

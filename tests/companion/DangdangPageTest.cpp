@@ -68,7 +68,7 @@ TEST(DangdangPageTest, ReadsEveryValueOfBothGenerationsAndTheFirstGoods)
             EXPECT_EQ(line.goodsNO, "G001");
             EXPECT_EQ(line.tradeName, "连衣裙1");
             EXPECT_EQ(line.spec, "");
-            EXPECT_DOUBLE_EQ(line.price, 51);
+            EXPECT_EQ(line.price, "51");
             EXPECT_DOUBLE_EQ(line.count, 1);
             EXPECT_DOUBLE_EQ(line.discount, 1.0);
         }

@@ -76,7 +76,7 @@ TEST(JapanOrderPageTest, ReadsEveryValueOfBothGenerations)
         EXPECT_EQ(line.goodsNO, "G001");
         EXPECT_EQ(line.tradeName, "着物 限定");
         EXPECT_EQ(line.spec, "红");
-        EXPECT_DOUBLE_EQ(line.price, 1200);
+        EXPECT_EQ(line.price, "1200");
         EXPECT_DOUBLE_EQ(line.count, 2);
         EXPECT_DOUBLE_EQ(line.discount, 1.05);
     }
@@ -88,14 +88,15 @@ TEST(JapanOrderPageTest, LineAndPostageRules)
     {
         QString quantity, price, status;
         int lines;
-        double count, priceValue;
+        double count;
+        QString priceValue;
     };
     const Case cases[] = {
-        {"3件", "value=800 name=price", "発送済", 1, 3, 800},
+        {"3件", "value=800 name=price", "発送済", 1, 3, "800"},
         // Only the unit: the quantity is 1.
-        {"個", "value=800 type=text name=price", "発送済", 1, 1, 800},
-        {"2個", "value=800 name=price", "已取消", 0, 0, 0},
-        {"2個", "value=800 name=price", "已取消済", 1, 2, 800},
+        {"個", "value=800 type=text name=price", "発送済", 1, 1, "800"},
+        {"2個", "value=800 name=price", "已取消", 0, 0, "0"},
+        {"2個", "value=800 name=price", "已取消済", 1, 2, "800"},
     };
     for (const Case &c : cases) {
         Page order;
@@ -108,7 +109,7 @@ TEST(JapanOrderPageTest, LineAndPostageRules)
         if (c.lines == 0)
             continue;
         EXPECT_DOUBLE_EQ(parsed.lines.first().count, c.count);
-        EXPECT_DOUBLE_EQ(parsed.lines.first().price, c.priceValue);
+        EXPECT_EQ(parsed.lines.first().price, c.priceValue);
         EXPECT_DOUBLE_EQ(parsed.lines.first().discount, 1.05);
     }
 

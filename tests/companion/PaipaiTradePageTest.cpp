@@ -56,14 +56,14 @@ struct DealPage
     }
 };
 
-void expectLine(const ParsedPage &page, const QString &name, double price, double quantity)
+void expectLine(const ParsedPage &page, const QString &name, const QString &price, double quantity)
 {
     ASSERT_EQ(page.lines.size(), 1);
     const ParsedGoodsLine &line = page.lines.first();
     EXPECT_EQ(line.goodsNO, "");
     EXPECT_EQ(line.tradeName, name);
     EXPECT_EQ(line.spec, "");
-    EXPECT_DOUBLE_EQ(line.price, price);
+    EXPECT_EQ(line.price, price);
     EXPECT_DOUBLE_EQ(line.count, quantity);
     EXPECT_DOUBLE_EQ(line.discount, 1.0);
 }
@@ -90,7 +90,7 @@ TEST(PaipaiTradePageTest, PurchaseLayoutOfBothGenerations)
         EXPECT_EQ(parsed.shipText, "");
         EXPECT_EQ(parsed.message, "请包好");
         EXPECT_FALSE(parsed.linesFirst);
-        expectLine(parsed, "T恤 红", 50, 2);
+        expectLine(parsed, "T恤 红", "50", 2);
     }
 }
 
@@ -115,7 +115,7 @@ TEST(PaipaiTradePageTest, DealLayoutOfBothGenerations)
         EXPECT_EQ(parsed.postcode, "310000");
         EXPECT_EQ(parsed.shipText, "快递");
         EXPECT_EQ(parsed.message, "送礼物");
-        expectLine(parsed, "T恤", 50, 2);
+        expectLine(parsed, "T恤", "50", 2);
     }
 }
 
@@ -125,13 +125,17 @@ TEST(PaipaiTradePageTest, NumbersConvertInOneAttempt)
     {
         QString postage, price, quantity;
         QString postageBox;
-        double priceValue, quantityValue;
+        QString priceValue;
+        double quantityValue;
     };
     const Case cases[] = {
-        {"包邮", "50.00", "2", "0", 0, 0},
-        {"10", "价格", "2", "10", 0, 0},
-        {"10", "50", "2件", "10", 50, 0},
-        {"12.50", "50", "3", "12.5", 50, 3},
+        {"包邮", "50.00", "2", "0", "0", 0},
+        {"10", "价格", "2", "10", "0", 0},
+        {"10", "50", "2件", "10", "50", 0},
+        {"12.50", "50.00", "3", "12.5", "50", 3},
+        // Every digit of a large amount, which a double would not keep.
+        {"249822260190.8144", "3606131897838.2749", "1", "249822260190.8144", "3606131897838.2749",
+         1},
     };
     for (const Case &c : cases) {
         PurchasePage purchase;
@@ -174,7 +178,7 @@ TEST(PaipaiTradePageTest, MessageAndNicknameRules)
     EXPECT_EQ(empty.message, "");
     EXPECT_EQ(empty.postage, "0");
     EXPECT_EQ(empty.orderNo, "未知");
-    expectLine(empty, "未知", 0, 0);
+    expectLine(empty, "未知", "0", 0);
 }
 
 using PaipaiPageWindowTest = PageWindowTest;

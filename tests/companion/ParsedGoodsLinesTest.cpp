@@ -48,24 +48,24 @@ TEST_F(ParsedGoodsLinesTest, ALineTakesItsNumberNameSpecUnitMarkAndStock)
         const char *row;
         const char *why;
     } cases[] = {
-        {{"", "夏装T恤[A123]包邮", "", 10, 2, 1}, true, false, "",
+        {{"", "夏装T恤[A123]包邮", "", "10", 2, 1}, true, false, "",
          "A123|夏装T恤|白|件|2|10|1|20|×|×||5", "the number tagged in the title"},
-        {{"", "夏装 T恤 [A 123] 包邮", "", 10, 1, 1}, true, false, "",
+        {{"", "夏装 T恤 [A 123] 包邮", "", "10", 1, 1}, true, false, "",
          "A123|夏装T恤|白|件|1|10|1|10|×|×||5", "blanks go before the cut"},
-        {{"", "夏装T恤[A123]包邮", "", 10, 1, 1}, false, false, "",
+        {{"", "夏装T恤[A123]包邮", "", "10", 1, 1}, false, false, "",
          "|夏装T恤[A123]包邮|||1|10|1|10|×|||0", "no cut, no trade name matched"},
-        {{"", "沙滩 短裤", "", 5, 1, 1}, false, false, "",
+        {{"", "沙滩 短裤", "", "5", 1, 1}, false, false, "",
          "T9|短裤||条|1|5|1|5|×|×||0", "a trade name matched without blanks"},
-        {{"未知", "未知", "", 1, 1, 1}, true, false, "",
+        {{"未知", "未知", "", "1", 1, 1}, true, false, "",
          "未知|未知|无||1|1|1|1|×|×||0", "\"未知\" is no number, but its spec is looked up"},
-        {{"", "", "", 1, 1, 1}, true, false, "", "||||1|1|1|1|×|||0", "nothing read"},
-        {{"D1", "双色杯", "", 3, 1, 1}, true, false, "√",
+        {{"", "", "", "1", 1, 1}, true, false, "", "||||1|1|1|1|×|||0", "nothing read"},
+        {{"D1", "双色杯", "", "3", 1, 1}, true, false, "√",
          "D1|双色杯|||1|3|1|3|×|√||3", "two goods of one number"},
-        {{"K1", "套装包邮", "", 50, 1, 0.5}, true, false, "",
+        {{"K1", "套装包邮", "", "50", 1, 0.5}, true, false, "",
          "K1|套装||" "|1|50|0.5|25|×|√||0", "a bundle"},
-        {{"A123", "夏装T恤包邮", "", 10, 1, 1}, true, true, "",
+        {{"A123", "夏装T恤包邮", "", "10", 1, 1}, true, true, "",
          "A123|夏装T恤包邮|白|件|1|10|1|10|×|×||5", "trade names asked for"},
-        {{"A123", "t", "黑", 10, 1, 1}, true, false, "",
+        {{"A123", "t", "黑", "10", 1, 1}, true, false, "",
          "A123|夏装T恤|黑|件|1|10|1|10|×|×||5", "the page's spec wins"},
     };
     for (const auto &c : cases) {
@@ -87,8 +87,8 @@ TEST_F(ParsedGoodsLinesTest, LinesGoIntoRowsWithoutANameAndTotal)
     lines.setCell(2, Grid::NameColumn, "短裤");
     lines.setCell(2, Grid::TotalColumn, "7");
     host.postage = "8";
-    EXPECT_TRUE(add({"A123", "", "", 10, 3, 0.9}));
-    EXPECT_TRUE(add({"K1", "", "", 50, 1, 1}));
+    EXPECT_TRUE(add({"A123", "", "", "10", 3, 0.9}));
+    EXPECT_TRUE(add({"K1", "", "", "50", 1, 1}));
     EXPECT_EQ(lines.cell(1, Grid::GoodsNOColumn), "A123");
     EXPECT_EQ(lines.cell(2, Grid::GoodsNOColumn), "T9");
     EXPECT_EQ(lines.cell(3, Grid::GoodsNOColumn), "K1");
@@ -101,9 +101,9 @@ TEST_F(ParsedGoodsLinesTest, TheTwoHundredthLineIsRefused)
 {
     for (int row = 1; row <= 198; ++row)
         lines.setCell(row, Grid::NameColumn, QStringLiteral("货%1").arg(row));
-    EXPECT_TRUE(add({"P199", "货199", "", 1, 1, 1}));
+    EXPECT_TRUE(add({"P199", "货199", "", "1", 1, 1}));
     EXPECT_EQ(lines.cell(199, Grid::GoodsNOColumn), "P199");
-    EXPECT_FALSE(add({"A123", "", "", 10, 1, 1}));
+    EXPECT_FALSE(add({"A123", "", "", "10", 1, 1}));
     EXPECT_EQ(folder.dialogs().texts(), QStringList{"货品表格已满（最多199行），不能再添加货品！"});
     EXPECT_EQ(lines.cell(1, Grid::GoodsNOColumn), "");
     EXPECT_EQ(lines.cell(1, Grid::NameColumn), "货1");

@@ -89,10 +89,20 @@ TEST(PageNumbersTest, ConvertOrFallBack)
     EXPECT_EQ(PageQuantity("3"), 3);
     EXPECT_EQ(PageQuantity("3件"), 1);
     EXPECT_EQ(PageQuantity("2.5"), 1);
-    EXPECT_EQ(ShortestDecimalText(10), "10");
-    EXPECT_EQ(ShortestDecimalText(12.5), "12.5");
-    EXPECT_EQ(ShortestDecimalText(PageAmount("10.00")), "10");
-    EXPECT_EQ(ShortestDecimalText(PageAmount("未知")), "0");
+    const std::pair<const char *, const char *> amounts[] = {
+        {"10", "10"},
+        {"12.50", "12.5"},
+        {" 10.00 ", "10"},
+        {"未知", "0"},
+        {"-3.5", "-3.5"},
+        {"1e3", "1000"},
+        // Every digit the page wrote, where a double keeps fifteen.
+        {"249822260190.8144", "249822260190.8144"},
+        {"922337203685476.7", "922337203685476.7"},
+        {"12.345678", "12.3457"},
+    };
+    for (const auto &[page, box] : amounts)
+        EXPECT_EQ(PageAmountText(QString::fromUtf8(page)), QString::fromUtf8(box)) << page;
 
     EXPECT_DOUBLE_EQ(DiscountFactor(5, 2, 50), 0.95);
     EXPECT_DOUBLE_EQ(DiscountFactor(100, 2, 50), 0);
@@ -136,7 +146,7 @@ TEST(ReaderValuesTest, EveryTextAsTheReaderSeesIt)
     page.message = " 周末送货</LI>\r\n";
     page.memo = "&amp;lt;";
     page.address = "a&nbsp;b";
-    page.lines = {{"G1<BR>", "连衣裙 &amp; 腰带", "红&#x4E00;&#20108;", 1, 1, 1}};
+    page.lines = {{"G1<BR>", "连衣裙 &amp; 腰带", "红&#x4E00;&#20108;", "1", 1, 1}};
     page.notices = {"注意套餐信息：甲&amp;乙"};
     const ParsedPage read = ValuesAsTheReaderSees(page);
     EXPECT_EQ(read.orderNo, "PP001");

@@ -86,7 +86,7 @@ TEST(PurchaseOrderPageTest, ReadsEveryValueOfBothGenerations)
             EXPECT_EQ(line.goodsNO, "");
             EXPECT_EQ(line.tradeName, "T恤");
             EXPECT_EQ(line.spec, "红");
-            EXPECT_DOUBLE_EQ(line.price, 50);
+            EXPECT_EQ(line.price, "50");
             EXPECT_DOUBLE_EQ(line.count, 1);
             EXPECT_NEAR(line.discount, 0.9, 1e-9);
         }

@@ -488,7 +488,7 @@ TEST_F(RegTest, APageWithMoreLinesThanTheGridSaysOnceThatItIsFull)
     auto window = open();
     ParsedPage page;
     for (int i = 1; i <= 263; ++i)
-        page.lines.append({QString("N%1").arg(i), QString("品%1").arg(i), QString(), 2, 1, 1});
+        page.lines.append({QString("N%1").arg(i), QString("品%1").arg(i), QString(), "2", 1, 1});
     window->ApplyParsedPage(page);
     EXPECT_EQ(folder.dialogs().texts(),
               QStringList{"货品表格已满（最多199行），不能再添加货品！"});

@@ -128,7 +128,7 @@ void expectSame(const ParsedPage &older, const ParsedPage &newer)
         EXPECT_EQ(a.goodsNO, b.goodsNO);
         EXPECT_EQ(a.tradeName, b.tradeName);
         EXPECT_EQ(a.spec, b.spec);
-        EXPECT_DOUBLE_EQ(a.price, b.price);
+        EXPECT_EQ(a.price, b.price);
         EXPECT_DOUBLE_EQ(a.count, b.count);
         EXPECT_DOUBLE_EQ(a.discount, b.discount);
     }
@@ -179,7 +179,7 @@ TEST(TaobaoTradePageTest, ReadsEveryValueOfBothGenerations)
     EXPECT_EQ(line.goodsNO, "");
     EXPECT_EQ(line.tradeName, "连衣裙 [A001]");
     EXPECT_EQ(line.spec, "红M");
-    EXPECT_DOUBLE_EQ(line.price, 50);
+    EXPECT_EQ(line.price, "50");
     EXPECT_DOUBLE_EQ(line.count, 2);
     EXPECT_DOUBLE_EQ(line.discount, 0.95);
 }

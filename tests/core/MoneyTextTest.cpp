@@ -147,6 +147,16 @@ TEST(MoneyTextTest, FiguresAreWorkedOutExactlyAndKnowWhetherAColumnKeepsThem)
          Fault::BeyondRange},
         {"out of reach", of(1e308) + of(1), "", Fault::BeyondRange},
         {"product out of reach", of(1e19).times(of(1e19)), "", Fault::BeyondRange},
+        // A share worked out at once: 30 × 80 / 100, a third of 100, and a large amount's
+        // share, which a ratio rounded first would miss (…032.9464).
+        {"share", of(30).timesRatio(of(80), of(100)), "24", Fault::None},
+        {"third", of(100).timesRatio(of(1), of(3)), "33.3333", Fault::None},
+        {"half of a ten-thousandth to even", of(0.0001).timesRatio(of(1), of(2)), "0", Fault::None},
+        {"negative share", of(-30).timesRatio(of(80), of(-100)), "24", Fault::None},
+        {"large share",
+         of(471461026911.9546).timesRatio(of(249822260190.8144), of(4077592924750.2295)),
+         "28885046032.9464", Fault::None},
+        {"share of nothing", of(5).timesRatio(of(1), of(0)), "", Fault::BeyondRange},
         {"not a number", of(std::numeric_limits<double>::quiet_NaN()), "", Fault::BeyondRange},
     };
     for (const auto &c : cases) {

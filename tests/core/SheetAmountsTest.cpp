@@ -21,6 +21,7 @@ TEST(SheetAmountsTest, ACellGivesTheAmountItHolds)
         std::optional<double> held;
         const char *text;
         const char *valueless = nullptr;
+        const char *written = nullptr; // the digits the workbook wrote for a held number
     } cases[] = {
         {"99999999999999.99", std::nullopt, "99999999999999.99"},
         {"100000000000000", 99999999999999.984375, "99999999999999.98"},
@@ -32,6 +33,16 @@ TEST(SheetAmountsTest, ACellGivesTheAmountItHolds)
         {"1.23456789012346E+20", 1.2345678901234567e20, "1.2345678901234567E+20"},
         {"1E+308", 1e308, "1E+308"},
         {"1.79769313486232E+308", 1.7976931348623157e308, "1.7976931348623157E+308"},
+        // A refused number is quoted as the workbook wrote it, unless the workbook wrote more
+        // digits than read back as it (every number in seventeen) or wrote a large one (shown
+        // as a spreadsheet shows it); a kept one by its places.
+        {"100000000000000", 99999999999999.984375, "99999999999999.99", nullptr,
+         "99999999999999.99"},
+        {"1E+308", 1e308, "1E+308", nullptr, "1e308"},
+        {"1E+308", 1e308, "1E+308", nullptr, "1.0000000000000001e+308"},
+        {"100000000000000", 99999999999999.984375, "99999999999999.98", nullptr,
+         "99999999999999.984"},
+        {"123456789012.346", 123456789012.3456, "123456789012.3456", nullptr, "123456789012.34560"},
         {"", std::nullopt, ""},
         {"", std::nullopt, "#DIV/0!", "#DIV/0!"},
         {"", std::nullopt, "=B2*C2", "=B2*C2"},
@@ -44,7 +55,8 @@ TEST(SheetAmountsTest, ACellGivesTheAmountItHolds)
     table.rows = Sheet::Rows(rows);
     for (int row = 0; row < int(std::size(cases)); ++row) {
         if (cases[row].held)
-            table.rows.holdNumber(row, 0, *cases[row].held);
+            table.rows.holdNumber(row, 0, *cases[row].held,
+                                  QString::fromLatin1(cases[row].written));
         if (cases[row].valueless)
             table.rows.markValueless(row, 0, QString::fromLatin1(cases[row].valueless));
     }

@@ -35,10 +35,10 @@ TEST(GoodsLookups, BundleCostSkipsComponentsWithoutGoods)
     rows::bundle("K2").part("X", 2).part("gone", 1).add();
     rows::bundle("K0").add();
 
-    EXPECT_DOUBLE_EQ(GetKitCost("K"), 10);
-    EXPECT_DOUBLE_EQ(GetKitCost("K2"), 6);
-    EXPECT_DOUBLE_EQ(GetKitCost("K0"), 0);
-    EXPECT_DOUBLE_EQ(GetKitCost("nope"), 0);
+    EXPECT_EQ(GetKitCost("K"), MoneyFigure::ofWhole(10));
+    EXPECT_EQ(GetKitCost("K2"), MoneyFigure::ofWhole(6));
+    EXPECT_EQ(GetKitCost("K0"), MoneyFigure::ofWhole(0));
+    EXPECT_EQ(GetKitCost("nope"), MoneyFigure::ofWhole(0));
 }
 
 TEST(GoodsLookups, Weights)

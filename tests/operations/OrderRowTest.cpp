@@ -249,18 +249,28 @@ TEST_F(OrderRowTest, ProfitSumIsWrittenWithItsFigures)
 {
     rows::order("A").add();
     OrderProfitFigures figures;
-    figures.received = 100;
-    figures.goodsCost = 40.12346;
-    figures.postage = 10;
-    figures.other = 5;
-    figures.packaging = 1;
+    figures.received = MoneyFigure::ofWhole(100);
+    figures.goodsCost = MoneyFigure::of(40.1235);
+    figures.postage = MoneyFigure::ofWhole(10);
+    figures.other = MoneyFigure::ofWhole(5);
+    figures.packaging = MoneyFigure::ofWhole(1);
     EXPECT_EQ(StoreOrderProfit("A", figures),
-              "43.87654(毛利)=100(实际收款)-40.12346(货品成本)-10(实际邮资)-5(其它开销)-1(包装成本)");
+              "43.8765(毛利)=100(实际收款)-40.1235(货品成本)-10(实际邮资)-5(其它开销)-1(包装成本)");
     EXPECT_EQ(orderText("A", "goodsCost"), "40.1235");
     EXPECT_EQ(orderText("A", "Profit"), "43.8765");
-    figures.refunded = 3;
+    figures.refunded = MoneyFigure::ofWhole(3);
     EXPECT_TRUE(StoreOrderProfit("A", figures).endsWith("-1(包装成本)-3(退款)"));
     EXPECT_EQ(orderText("A", "Profit"), "40.8765");
+
+    // A goods cost or profit no currency column keeps is refused, and nothing is written.
+    figures.received = *MoneyFigure::fromText("922337203685476.75");
+    figures.refunded = *MoneyFigure::fromText("1388695769783.6771");
+    EXPECT_THROW(StoreOrderProfit("A", figures), OrderProfitRefused);
+    figures.refunded.reset();
+    figures.goodsCost = *MoneyFigure::fromText("922337203685478");
+    EXPECT_THROW(StoreOrderProfit("A", figures), OrderProfitRefused);
+    EXPECT_EQ(orderText("A", "Profit"), "40.8765");
+    EXPECT_EQ(orderText("A", "goodsCost"), "40.1235");
 }
 
 TEST_F(OrderRowTest, ReadersAnswerTheNamedColumnsOfOneOrder)

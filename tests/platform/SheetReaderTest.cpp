@@ -226,6 +226,7 @@ TEST(SheetReaderTest, XlsxCellsAsOtherProgramsWriteThem)
         {"quoted d", "s=\"7\"><v>5</v>", "5"},
         {"float noise", "><v>35.499999999999993</v>", "35.5", 35.499999999999993},
         {"many digits", "><v>99999999999999.98</v>", "100000000000000", 99999999999999.984375},
+        {"typed digits", "><v>99999999999999.99</v>", "100000000000000", 99999999999999.984375},
         {"not a number", "><v>NAN</v>", "nan"},
         {"infinite", "><v>-INF</v>", "-inf"},
         {"boolean", "t=\"b\"><v>1</v>", "True"},
@@ -263,6 +264,13 @@ TEST(SheetReaderTest, XlsxCellsAsOtherProgramsWriteThem)
     for (int i = 0; i < cases.size(); ++i) {
         EXPECT_EQ(table.rows.heldNumber(i, 1), cases.at(i).held) << "row " << i + 2;
         EXPECT_FALSE(table.rows.heldNumber(i, 0)) << "row " << i + 2;
+        // A held number keeps the digits the file wrote for it, for a refusal to quote.
+        const QString cell = QString::fromUtf8(cases.at(i).cell);
+        const QString written =
+            cell.section(QStringLiteral("<v>"), 1).section(QStringLiteral("</v>"), 0, 0);
+        EXPECT_EQ(table.rows.writtenNumber(i, 1),
+                  cases.at(i).held ? std::optional<QString>(written) : std::nullopt)
+            << "row " << i + 2;
     }
 }
 

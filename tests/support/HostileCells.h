@@ -124,9 +124,17 @@ inline const QList<ValuelessCell> &valuelessCells()
     return cells;
 }
 
+// A number cell with the digits as a program wrote them ("99999999999999.99", "1e308"), where a
+// double is written in seventeen digits.
+struct WrittenNumber
+{
+    QByteArray digits;
+};
+
 // Writes a workbook of the one sheet `sheet` as another program writes it, part by part:
 // `titles` on its first row and `row` under them, a double as a number cell, a text as a text
-// cell, a ValuelessCell (QVariant::fromValue) as that cell; an invalid value leaves the cell out.
+// cell, a ValuelessCell or a WrittenNumber (QVariant::fromValue) as that cell; an invalid value
+// leaves the cell out.
 inline bool writeHandMadeBook(const QString &path, const QString &sheet, const QStringList &titles,
                               const QVariantList &row)
 {
@@ -147,6 +155,8 @@ inline bool writeHandMadeBook(const QString &path, const QString &sheet, const Q
         rows += "<c r=\"" + reference(column, 2) + '"';
         if (cell.metaType() == QMetaType::fromType<ValuelessCell>())
             rows += cell.value<ValuelessCell>().xml;
+        else if (cell.metaType() == QMetaType::fromType<WrittenNumber>())
+            rows += "><v>" + cell.value<WrittenNumber>().digits + "</v>";
         else if (cell.typeId() == QMetaType::Double)
             rows += "><v>" + QByteArray::number(cell.toDouble(), 'g', 17) + "</v>";
         else

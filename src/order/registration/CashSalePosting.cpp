@@ -156,7 +156,7 @@ struct SoldRow
     MoneyFigure cost() const { return figures.count.times(MoneyFigure::of(unitCost)); }
     MoneyFigure profit() const
     {
-        return LineProfit(figures.total.value(), figures.count.value(), unitCost);
+        return LineProfit(figures.total.value(), figures.count.value(), MoneyFigure::of(unitCost));
     }
 };
 

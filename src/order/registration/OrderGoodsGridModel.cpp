@@ -2,6 +2,7 @@
 
 #include "catalogue/BatchLines.h"
 #include "core/AppGlobals.h"
+#include "core/DecimalProduct.h"
 #include "core/MoneyText.h"
 #include "operations/GoodsLookups.h"
 #include "operations/OrderRow.h"
@@ -97,14 +98,19 @@ bool OrderGoodsGridModel::isBundleLine(int row) const
 
 // ---- amounts and totals
 
-bool OrderGoodsGridModel::computeAmount(int row, double *amount) const
+bool OrderGoodsGridModel::computeAmount(int row, QString *amount) const
 {
     const QString dis = cell(row, DisColumn);
     const QString price = cell(row, PriceColumn);
     const QString count = cell(row, CountColumn);
     if (dis.isEmpty() || price.isEmpty() || count.isEmpty())
         return false;
-    *amount = detail::number(dis) * detail::number(price) * detail::number(count);
+    // The texts as typed, every digit counted: the amount the order stores is the one shown.
+    const double product = detail::number(dis) * detail::number(price) * detail::number(count);
+    const std::optional<MoneyFigure> exact = DecimalProduct({dis, price, count});
+    // Beyond every range there is no figure to show; the number stays, and the save refuses
+    // it naming its line.
+    *amount = exact && !exact->beyondReach() ? exact->text() : detail::numberText(product);
     return true;
 }
 
@@ -118,10 +124,10 @@ void OrderGoodsGridModel::noteLinesChanged()
 
 void OrderGoodsGridModel::RecalcLine(int row)
 {
-    double amount = 0;
+    QString amount;
     if (!computeAmount(row, &amount))
         return;
-    setCell(row, TotalColumn, detail::numberText(amount));
+    setCell(row, TotalColumn, amount);
     UpdateGoodsTotal();
     UpdateWeightTotal();
 }
@@ -129,9 +135,9 @@ void OrderGoodsGridModel::RecalcLine(int row)
 void OrderGoodsGridModel::recomputeAmountOrZero(int row)
 {
     try {
-        double amount = 0;
+        QString amount;
         if (computeAmount(row, &amount))
-            setCell(row, TotalColumn, detail::numberText(amount));
+            setCell(row, TotalColumn, amount);
     } catch (const OrderGridNumberError &) {
         setCell(row, TotalColumn, QStringLiteral("0"));
     }

@@ -206,8 +206,8 @@ private:
     QString priceType() const;
     QString discountText() const;
     bool isBundleLine(int row) const;
-    // 金额 of the row from the three other cells; false when one is empty.
-    bool computeAmount(int row, double *amount) const;
+    // 金额 of the row from the three other cells, as its text; false when one is empty.
+    bool computeAmount(int row, QString *amount) const;
     void recomputeAmountOrZero(int row);
     void deriveDiscountOrZero(int row);
     void numberCheck(const QString &text) const;

@@ -38,5 +38,5 @@ QString BuildGoodsList(const QList<GoodsListEntry> &lines)
 
 double CurrencyProduct(double a, double b)
 {
-    return MoneyFigure::of(a).times(MoneyFigure::of(b)).value();
+    return MoneyFigure::of(a).times(MoneyFigure::of(b)).checkedValue();
 }

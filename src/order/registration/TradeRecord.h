@@ -73,5 +73,8 @@ constexpr int GoodsListMaxBytes = 80;
 // Currency arithmetic: values are whole numbers of 1/10000. A typed decimal becomes Currency by
 // Db::ToCurrency; a product of two Currency values (quantity x price, amount x factor) is the
 // exact product of the scaled integers, rounded to the nearest 1/10000 with halves to even
-// (MoneyFigure::times), and then the double nearest it.
+// (MoneyFigure::times), and then the double a currency column stores for it. A product no such
+// column keeps as it is throws std::domain_error (MoneyFigure::checkedValue): it is never
+// handed on as another figure. Where the figure is summed or refused by its box, work on
+// MoneyFigure itself.
 double CurrencyProduct(double a, double b);

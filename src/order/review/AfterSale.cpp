@@ -1,8 +1,10 @@
 #include "order/review/AfterSale.h"
 
 #include "core/AppGlobals.h"
+#include "core/MoneyText.h"
 #include "operations/CustomerTotals.h"
 #include "operations/OrderRow.h"
+#include "operations/ShipTrade.h"
 #include "operations/ShipmentReversal.h"
 #include "operations/StagingMarks.h"
 #include "operations/StockReservations.h"
@@ -173,13 +175,9 @@ AfterSaleOrder ReadAfterSaleOrder(const QString &key)
     return order;
 }
 
-QString GeneralNumberText(double amount)
+RefundBooking BookOrderRefund(const QString &key, double amount)
 {
-    return QString::number(amount, 'g', 15);
-}
-
-bool BookOrderRefund(const QString &key, double amount)
-{
+    const QString box = QStringLiteral("退款额");
     Db::Transaction transaction(MainConnStr);
     const Db::Rows found =
         Db::select(MainConnStr,
@@ -188,12 +186,22 @@ bool BookOrderRefund(const QString &key, double amount)
                    {key});
     if (found.isEmpty()) {
         transaction.commit();
-        return false;
+        return {};
     }
-    const double refunded =
-        Db::ToCurrency(found.first().value(QStringLiteral("drawbackValue")).toDouble() + amount);
-    StoreOrderRefunds(found.first().value(QStringLiteral("RecID")).toLongLong(), refunded);
-    AddTradeLog(key, QStringLiteral("退款：") + GeneralNumberText(amount));
+    const MoneyFigure refund = MoneyFigure::of(amount);
+    const MoneyFigure refunded =
+        MoneyFigure::of(found.first().value(QStringLiteral("drawbackValue")).toDouble()) + refund;
+    if (!refunded.kept())
+        return {false, FigureRefusal(box, QStringLiteral("订单的退款"), refunded)};
+    StoreOrderRefunds(found.first().value(QStringLiteral("RecID")).toLongLong(), refunded.value());
+    AddTradeLog(key, QStringLiteral("退款：") + refund.text());
+    // The profit follows the refund in the same transaction: a profit no column keeps takes the
+    // refund back with it.
+    try {
+        CalcActualProfit(key);
+    } catch (const OrderProfitRefused &refused) {
+        return {false, refused.refusalOf(box)};
+    }
     transaction.commit();
-    return true;
+    return {true, QString()};
 }

@@ -36,9 +36,16 @@ struct AfterSaleOrder
 };
 AfterSaleOrder ReadAfterSaleOrder(const QString &key);
 
-// 补偿退款 confirmed: the order's refunded amount grows by `amount` (a currency sum) and the
-// log gets "退款：" + the amount. False, and nothing changes, when the order is gone.
-bool BookOrderRefund(const QString &key, double amount);
+// How a refund booking ended.
+struct RefundBooking
+{
+    bool booked = false;
+    QString refusal; // why nothing was written, naming the refund; empty when booked or gone
+};
 
-// An amount as the logs and boxes show it: no trailing zeros.
-QString GeneralNumberText(double amount);
+// 补偿退款 confirmed: the order's refunded amount grows by `amount` (an exact sum), the log gets
+// "退款：" + the amount, and the actual profit of a paid and shipped order is worked out again
+// (CalcActualProfit), in one transaction. Not booked, and nothing changes, when the order is
+// gone, or (with the refusal naming 退款额) when the refunds or the profit made again would be
+// a figure no currency column keeps.
+RefundBooking BookOrderRefund(const QString &key, double amount);

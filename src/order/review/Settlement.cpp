@@ -41,6 +41,18 @@ QVariant receiptAmount(const QString &text)
     return Db::ToCurrency(value);
 }
 
+// The shop's commission on the goods total, written as the order's other costs; none, with the
+// refusal naming the goods total in `refusal`, when no currency column keeps it.
+std::optional<double> commissionOf(const QString &shop, double goodsTotal, QString *refusal)
+{
+    const MoneyFigure commission = GetShopCostRate(shop, goodsTotal);
+    if (commission.kept())
+        return commission.value();
+    *refusal = FigureRefusal(QStringLiteral("货款合计"), QStringLiteral("其它开销（店铺佣金）"),
+                             commission);
+    return std::nullopt;
+}
+
 // The notices and the log of a settled order; what the SMS could not fill comes back.
 SettlementOutcome announceSettlement(const QString &key)
 {
@@ -113,6 +125,12 @@ SettlementOutcome SettleOrderBatch(const QString &key, const QString &stage)
         return {};
     const QSqlRecord &order = found.first();
     const double tradeValue = Db::ToCurrency(order.value(QStringLiteral("TradeValue")).toDouble());
+    SettlementOutcome refused;
+    const std::optional<double> commission =
+        commissionOf(order.value(QStringLiteral("Shop")).toString(),
+                     order.value(QStringLiteral("Total")).toDouble(), &refused.refusal);
+    if (!commission)
+        return refused;
     // An order received already has been paid; settling it again must not charge the
     // pre-deposit a second time.
     if (!order.value(QStringLiteral("bRcv")).toBool())
@@ -120,11 +138,9 @@ SettlementOutcome SettleOrderBatch(const QString &key, const QString &stage)
                           order.value(QStringLiteral("CustomerID")).toString(),
                           order.value(QStringLiteral("TradeNO")).toString(), key, QString(),
                           QString(), QString());
-    const double commission = GetShopCostRate(order.value(QStringLiteral("Shop")).toString(),
-                                              order.value(QStringLiteral("Total")).toDouble());
     if (!ChangeOrderStage(key, stage, SettledStage,
                           {{QStringLiteral("RcvValue"), tradeValue},
-                           {QStringLiteral("otherFee"), Db::ToCurrency(commission)},
+                           {QStringLiteral("otherFee"), *commission},
                            {QStringLiteral("RcvTime"), Clock::dateText(Clock::today())},
                            {QStringLiteral("bRcv"), 1},
                            {QStringLiteral("RMB_Value"),
@@ -201,17 +217,19 @@ SettlementOutcome WriteReceiptSettlement(const QString &key, const QString &stag
         refused.refusal = ReceiptOrderChanged;
     if (!refused.refusal.isEmpty())
         return refused;
+    const std::optional<double> commission = commissionOf(
+        order->value(QStringLiteral("Shop")).toString(), total.toDouble(), &refused.refusal);
+    if (!commission)
+        return refused;
 
     PayFromPreDeposit(received.toDouble(), receipt.ChargeType,
                       order->value(QStringLiteral("CustomerID")).toString(),
                       order->value(QStringLiteral("TradeNO")).toString(), key, QString(), QString(),
                       QString(), receipt.RcvTime);
-    const double commission =
-        GetShopCostRate(order->value(QStringLiteral("Shop")).toString(), total.toDouble());
     if (!ChangeOrderStage(
             key, stage, SettledStage,
             {{QStringLiteral("Total"), total},
-             {QStringLiteral("otherFee"), Db::ToCurrency(commission)},
+             {QStringLiteral("otherFee"), *commission},
              {QStringLiteral("PostFee"), postage},
              {QStringLiteral("TradeValue"), tradeValue},
              {QStringLiteral("Remark"), receipt.Remark},

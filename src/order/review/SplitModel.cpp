@@ -1,6 +1,7 @@
 #include "order/review/SplitModel.h"
 
 #include "core/AppGlobals.h"
+#include "core/DecimalProduct.h"
 #include "core/MoneyText.h"
 #include "operations/OrderRow.h"
 #include "operations/StockReservations.h"
@@ -33,6 +34,37 @@ double numberOr0(const QString &text)
 bool postageOf(const QString &text, double *value)
 {
     return ParseMoneyText(text.isEmpty() ? QStringLiteral("0") : text, value);
+}
+
+// The amount of `quantity` of a line at its price and discount, each as written; none when one
+// is no number.
+std::optional<MoneyFigure> amountOf(const QString &price, const QString &quantity,
+                                    const QString &discount)
+{
+    return DecimalProduct({price, quantity, discount});
+}
+
+// The quantity of a source line that stays.
+const QString &remainingOf(const SplitModel::SourceLine &line)
+{
+    return line.remaining.isEmpty() ? line.count : line.remaining;
+}
+
+// A box of an amount as written: the amount a currency column keeps of it.
+MoneyFigure boxAmount(const QString &text)
+{
+    double value = 0;
+    return ParseMoneyText(text, &value) ? MoneyFigure::of(value) : MoneyFigure();
+}
+
+// The refusal of a figure a line's quantity makes that no currency column keeps; none when it
+// is kept or no figure.
+std::optional<QString> unkeptLineAmount(const QString &line,
+                                        const std::optional<MoneyFigure> &amount)
+{
+    if (!amount || amount->kept())
+        return std::nullopt;
+    return FigureRefusal(line, QStringLiteral("金额"), *amount);
 }
 
 bool hasMoveText(const QString &moved)
@@ -173,8 +205,8 @@ QString SplitModel::buildNewOrder()
         created.count = line.moved;
         created.price = line.price;
         created.discount = line.discount;
-        created.amount = Text::generalNumber(numberOr0(line.moved) * numberOr0(line.price) *
-                                             numberOr0(line.discount));
+        created.amount =
+            amountOf(line.price, line.moved, line.discount).value_or(MoneyFigure()).text();
         created.gift = line.gift;
         created.bundle = line.bundle;
         m_newLines.append(created);
@@ -198,35 +230,33 @@ void SplitModel::discardNewOrder()
 void SplitModel::updateMainTotals()
 {
     using namespace splitmodel_detail;
-    double sum = 0;
-    for (const SourceLine &line : m_lines) {
-        const QString &quantity = line.remaining.isEmpty() ? line.count : line.remaining;
-        sum += numberOr0(line.price) * numberOr0(quantity) * numberOr0(line.discount);
-    }
-    mainTotal = Text::generalNumber(sum);
+    // Each line's amount as its rewritten line stores it, added exactly.
+    MoneyFigure sum;
+    for (const SourceLine &line : m_lines)
+        sum = sum + amountOf(line.price, remainingOf(line), line.discount).value_or(MoneyFigure());
+    mainTotal = sum.text();
     double postage = 0;
-    mainDue =
-        postageOf(mainPostage, &postage)
-            ? OrderAmountDue(MoneyFigure::of(sum), MoneyFigure::of(postage), m_discount).text()
-            : QString();
+    mainDue = postageOf(mainPostage, &postage)
+                  ? OrderAmountDue(sum, MoneyFigure::of(postage), m_discount).text()
+                  : QString();
 }
 
 void SplitModel::updateNewTotals()
 {
     using namespace splitmodel_detail;
-    double sum = 0;
+    MoneyFigure sum;
     for (const NewLine &line : m_newLines)
-        sum += numberOr0(line.amount);
-    newTotal = Text::generalNumber(sum);
+        sum = sum + MoneyFigure::fromText(line.amount).value_or(MoneyFigure());
+    newTotal = sum.text();
     double postage = 0;
-    newDue =
-        postageOf(newPostage, &postage)
-            ? OrderAmountDue(MoneyFigure::of(sum), MoneyFigure::of(postage), MoneyFigure()).text()
-            : QString();
+    newDue = postageOf(newPostage, &postage)
+                 ? OrderAmountDue(sum, MoneyFigure::of(postage), MoneyFigure()).text()
+                 : QString();
 }
 
 QString SplitModel::confirmError()
 {
+    using namespace splitmodel_detail;
     if (m_newLines.isEmpty())
         return QStringLiteral("没有新订单，操作被取消！");
     if (newPostage.isEmpty())
@@ -243,6 +273,22 @@ QString SplitModel::confirmError()
                 .arg(row + 1)
                 .arg(line.name, line.count);
     }
+    // Every line is written with its amount: none may be one no currency column keeps.
+    for (int row = 0; row < m_lines.size(); ++row) {
+        const SourceLine &line = m_lines.at(row);
+        const QString named = QStringLiteral("第%1行货品“%2”的").arg(row + 1).arg(line.name);
+        if (const std::optional<QString> refusal =
+                unkeptLineAmount(named + QStringLiteral("剩余数量"),
+                                 amountOf(line.price, remainingOf(line), line.discount)))
+            return *refusal;
+    }
+    for (int row = 0; row < m_newLines.size(); ++row) {
+        const NewLine &line = m_newLines.at(row);
+        if (const std::optional<QString> refusal = unkeptLineAmount(
+                QStringLiteral("新订单第%1行货品“%2”的数量").arg(row + 1).arg(line.name),
+                amountOf(line.price, line.count, line.discount)))
+            return *refusal;
+    }
     const struct
     {
         const QString &text;
@@ -253,8 +299,11 @@ QString SplitModel::confirmError()
     for (const auto &box : boxes) {
         // An empty source postage counts as no postage, as in the totals.
         const bool emptyPostage = &box.text == &mainPostage && box.text.isEmpty();
-        if (!emptyPostage && !ParseMoneyText(box.text))
-            return QString::fromUtf8(box.name) + QStringLiteral("不是正确的数字！");
+        const QString name = QString::fromUtf8(box.name);
+        const QString refusal = AmountBoxRefusal(ReadTypedMoney(box.text), name,
+                                                 name + QStringLiteral("不是正确的数字！"));
+        if (!emptyPostage && !refusal.isEmpty())
+            return refusal;
     }
     return QString();
 }
@@ -267,12 +316,12 @@ SplitOrder SplitModel::toSplitOrder() const
     split.sourceTradeNo = m_sourceTradeNo;
     split.checked = m_checked;
     split.source.platformNumbers = mainNumbers;
-    split.source.total = numberOr0(mainTotal);
-    split.source.postage = numberOr0(mainPostage);
-    split.source.due = numberOr0(mainDue);
+    split.source.total = boxAmount(mainTotal);
+    split.source.postage = boxAmount(mainPostage);
+    split.source.due = boxAmount(mainDue);
     split.source.mark = mainMark;
     for (const SourceLine &line : m_lines) {
-        const QString remaining = line.remaining.isEmpty() ? line.count : line.remaining;
+        const QString &remaining = remainingOf(line);
         if (remaining == QStringLiteral("0"))
             continue;
         SplitLine kept;
@@ -284,15 +333,16 @@ SplitOrder SplitModel::toSplitOrder() const
         kept.count = numberOr0(remaining);
         kept.price = numberOr0(line.price);
         kept.discount = numberOr0(line.discount);
+        kept.amount = amountOf(line.price, remaining, line.discount).value_or(MoneyFigure());
         kept.gift = line.gift;
         kept.bundle = line.bundle;
         kept.remark = line.remark;
         split.source.lines.append(kept);
     }
     split.created.platformNumbers = newNumbers;
-    split.created.total = numberOr0(newTotal);
-    split.created.postage = numberOr0(newPostage);
-    split.created.due = numberOr0(newDue);
+    split.created.total = boxAmount(newTotal);
+    split.created.postage = boxAmount(newPostage);
+    split.created.due = boxAmount(newDue);
     split.created.mark = newMark;
     for (const NewLine &line : m_newLines) {
         SplitLine created;
@@ -304,7 +354,7 @@ SplitOrder SplitModel::toSplitOrder() const
         created.count = numberOr0(line.count);
         created.price = numberOr0(line.price);
         created.discount = numberOr0(line.discount);
-        created.amount = numberOr0(line.amount);
+        created.amount = MoneyFigure::fromText(line.amount).value_or(MoneyFigure());
         created.gift = line.gift;
         created.bundle = line.bundle;
         created.remark = line.remark;

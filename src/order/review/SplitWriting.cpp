@@ -22,7 +22,7 @@ const char *const CopiedColumns[] = {"CustomerID", "CustomerName", "CustomerNeed
 
 // Appends one line of `tradeId` numbered `number`; `newOrder` lines carry the columns only a
 // new order's lines are given.
-void addLine(const QString &tradeId, int number, const SplitLine &line, double total, bool newOrder)
+void addLine(const QString &tradeId, int number, const SplitLine &line, bool newOrder)
 {
     Db::Named columns{{"GoodsNO", line.goodsNo},
                       {"GoodsName", line.name},
@@ -32,7 +32,7 @@ void addLine(const QString &tradeId, int number, const SplitLine &line, double t
                       {"Count", Db::ToCurrency(line.count)},
                       {"Price", Db::ToCurrency(line.price)},
                       {"Dis", Db::ToCurrency(line.discount)},
-                      {"Total", Db::ToCurrency(total)},
+                      {"Total", line.amount.checkedValue()},
                       {"bGift", line.gift ? 1 : 0},
                       {"bFitGoods", line.bundle ? 1 : 0},
                       {"Remark", line.remark}};
@@ -79,7 +79,7 @@ QString CreateSplitOrder(const SplitOrder &split, const QString &newTradeNo)
     QList<GoodsListEntry> goods;
     int number = 0;
     for (const SplitLine &line : split.created.lines) {
-        addLine(newId, ++number, line, line.amount, true);
+        addLine(newId, ++number, line, true);
         goods.append(GoodsListEntry(line.name, line.countText));
     }
 
@@ -90,9 +90,9 @@ QString CreateSplitOrder(const SplitOrder &split, const QString &newTradeNo)
     header.add(QStringLiteral("TradeStatus"), split.checked.stage);
     header.add(QStringLiteral("TradeTime"),
                Text::trim(source.value(QStringLiteral("TradeTime")).toString()));
-    header.add(QStringLiteral("Total"), Db::ToCurrency(split.created.total));
-    header.add(QStringLiteral("PostFee"), Db::ToCurrency(split.created.postage));
-    header.add(QStringLiteral("TradeValue"), Db::ToCurrency(split.created.due));
+    header.add(QStringLiteral("Total"), split.created.total.checkedValue());
+    header.add(QStringLiteral("PostFee"), split.created.postage.checkedValue());
+    header.add(QStringLiteral("TradeValue"), split.created.due.checkedValue());
     header.add(QStringLiteral("GoodsList"), BuildGoodsList(goods));
     header.add(QStringLiteral("flag"), Text::trim(split.created.mark));
     header.add(QStringLiteral("RcvValue"), 0);
@@ -111,13 +111,12 @@ void RewriteSplitSource(const SplitOrder &split, const QString &newTradeNo)
     QList<GoodsListEntry> goods;
     int number = 0;
     for (const SplitLine &line : split.source.lines) {
-        const double total = line.price * line.count * line.discount;
-        addLine(split.sourceId, ++number, line, total, false);
+        addLine(split.sourceId, ++number, line, false);
         goods.append(GoodsListEntry(line.name, line.countText));
     }
-    WriteOrderChanges(split.sourceId, {{"Total", split.source.total},
-                                       {"PostFee", split.source.postage},
-                                       {"TradeValue", split.source.due},
+    WriteOrderChanges(split.sourceId, {{"Total", split.source.total.checkedValue()},
+                                       {"PostFee", split.source.postage.checkedValue()},
+                                       {"TradeValue", split.source.due.checkedValue()},
                                        {"GoodsList", BuildGoodsList(goods)},
                                        {"sTradeNO", split.source.platformNumbers},
                                        {"flag", Text::trim(split.source.mark)}});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/MoneyText.h"
 #include "operations/OrderRow.h"
 
 #include <QList>
@@ -7,7 +8,8 @@
 
 // Writing a split order (拆分订单): the new order takes the lines that move, the source order
 // keeps the lines that stay. The values come from the split dialog, already checked as
-// numbers. Every query runs on MainConnStr; failures throw.
+// numbers and as amounts a currency column keeps (one that is not throws std::domain_error
+// before it is written). Every query runs on MainConnStr; failures throw.
 
 // One goods line of either side, in grid order.
 struct SplitLine
@@ -20,7 +22,7 @@ struct SplitLine
     double count = 0;
     double price = 0;
     double discount = 0;
-    double amount = 0; // new side: quantity x price x discount as the dialog computed it
+    MoneyFigure amount; // quantity x price x discount as the dialog computed it
     bool gift = false;
     bool bundle = false;
     QString remark;
@@ -30,9 +32,9 @@ struct SplitLine
 struct SplitSide
 {
     QString platformNumbers; // 原始单号
-    double total = 0;        // 货款合计
-    double postage = 0;      // 应收邮资
-    double due = 0;          // 应收合计
+    MoneyFigure total;       // 货款合计
+    MoneyFigure postage;     // 应收邮资
+    MoneyFigure due;         // 应收合计
     QString mark;            // 标记
     QList<SplitLine> lines;  // source side: the lines that stay, with their remaining quantity
 };

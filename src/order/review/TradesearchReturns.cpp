@@ -5,6 +5,7 @@
 
 #include "operations/ShipTrade.h"
 #include "order/review/AfterSale.h"
+#include "platform/dialogs/UserDialogs.h"
 #include "ui/Openers.h"
 
 #include <QAction>
@@ -62,8 +63,11 @@ void TForm_TradeSearch::suiButton2Click()
         request.CustomerName = order.customerName;
         request.ShopName = order.shop;
         Openers::tradeReturnMoney().open(this, request);
-        if (request.Confirmed == 1)
-            BookOrderRefund(key, request.RefundAmount);
+        if (request.Confirmed == 1) {
+            const RefundBooking booking = BookOrderRefund(key, request.RefundAmount);
+            if (!booking.refusal.isEmpty())
+                dialogs().error(booking.refusal);
+        }
     }
     // Also without a refund: the profit may be stale.
     CalcActualProfit(key);

@@ -109,8 +109,11 @@ void TForm_gatheringconsigment::N48Click()
     const QString key = rowKey(row);
     if (std::optional<Openers::TradeReturnMoney> refund = ReadRefundInputs(key)) {
         Openers::tradeReturnMoney().open(this, *refund);
-        if (refund->Confirmed == 1)
-            BookOrderRefund(key, refund->RefundAmount);
+        if (refund->Confirmed == 1) {
+            const RefundBooking booking = BookOrderRefund(key, refund->RefundAmount);
+            if (!booking.refusal.isEmpty())
+                dialogs().error(booking.refusal);
+        }
     }
     // Also after a cancelled dialog: the profit follows the refunds as stored.
     CalcActualProfit(key);

@@ -1,6 +1,7 @@
 #include "order/shipping/ShipOrders.h"
 
 #include "core/AppGlobals.h"
+#include "core/MoneyText.h"
 #include "operations/CustomerTotals.h"
 #include "operations/GoodsLookups.h"
 #include "operations/Notices.h"
@@ -188,10 +189,11 @@ bool IsOrderGoodsCostZero(const QString &tradeId)
 {
     const Db::Rows lines =
         ReadOrderLines(tradeId, {QStringLiteral("GoodsNO"), QStringLiteral("Count")});
-    double cost = 0.0;
+    MoneyFigure cost;
     for (const QSqlRecord &line : lines)
-        cost += GetUnitCost(line.value(0).toString()) * line.value(1).toDouble();
-    return cost == 0.0;
+        cost = cost + MoneyFigure::of(GetUnitCost(line.value(0).toString()))
+                          .times(MoneyFigure::of(line.value(1).toDouble()));
+    return cost == MoneyFigure();
 }
 
 std::optional<ShipDialogOrder> ReadShipDialogOrder(const QString &tradeId)

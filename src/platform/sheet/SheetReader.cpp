@@ -22,8 +22,10 @@ void setCell(CellGrid *grid, int row, int column, const QString &text)
 {
     if (text.isEmpty())
         return;
-    if (!grid->heldNumbers.empty())
+    if (!grid->heldNumbers.empty()) {
         grid->heldNumbers.erase({row, column});
+        grid->writtenNumbers.erase({row, column});
+    }
     if (!grid->valueless.empty())
         grid->valueless.erase({row, column});
     RowCells &cells = grid->rows[row];
@@ -37,7 +39,7 @@ void setCell(CellGrid *grid, int row, int column, const QString &text)
         cells.insert(at, {column, text});
 }
 
-void setNumberCell(CellGrid *grid, int row, int column, double value)
+void setNumberCell(CellGrid *grid, int row, int column, double value, const QString &written)
 {
     const QString text = numberText(value);
     setCell(grid, row, column, text);
@@ -45,8 +47,11 @@ void setNumberCell(CellGrid *grid, int row, int column, double value)
     // From 10^15 on the text is the whole number in all its digits (309 of them for 1e308): the
     // number is held too, so that a refusal can quote it as a spreadsheet writes it.
     if (std::isfinite(value) &&
-        (text.toDouble(&read) != value || !read || std::fabs(value) >= 1e15))
+        (text.toDouble(&read) != value || !read || std::fabs(value) >= 1e15)) {
         grid->heldNumbers[{row, column}] = value;
+        if (!written.isEmpty())
+            grid->writtenNumbers[{row, column}] = written;
+    }
 }
 
 void setValuelessCell(CellGrid *grid, int row, int column, const QString &shown)
@@ -55,6 +60,7 @@ void setValuelessCell(CellGrid *grid, int row, int column, const QString &shown)
     if (found != grid->rows.end())
         found->second.removeIf([column](const auto &cell) { return cell.first == column; });
     grid->heldNumbers.erase({row, column});
+    grid->writtenNumbers.erase({row, column});
     grid->valueless[{row, column}] = shown;
 }
 
@@ -254,7 +260,9 @@ void buildTable(const CellGrid &grid, Table *table)
     }
     for (const auto &[at, number] : grid.heldNumbers) {
         if (at.first > firstRow)
-            table->rows.holdNumber(at.first - firstRow - 1, at.second - firstColumn, number);
+            table->rows.holdNumber(at.first - firstRow - 1, at.second - firstColumn, number,
+                                   grid.writtenNumbers.count(at) ? grid.writtenNumbers.at(at)
+                                                                 : QString());
     }
     for (const auto &[at, shown] : grid.valueless) {
         if (at.first > firstRow)
@@ -304,12 +312,20 @@ std::optional<double> Rows::heldNumber(qsizetype row, int column) const
     const auto found = m_heldNumbers.find({row, column});
     if (found == m_heldNumbers.end())
         return std::nullopt;
-    return found->second;
+    return found->second.value;
 }
 
-void Rows::holdNumber(qsizetype row, int column, double value)
+std::optional<QString> Rows::writtenNumber(qsizetype row, int column) const
 {
-    m_heldNumbers[{row, column}] = value;
+    const auto found = m_heldNumbers.find({row, column});
+    if (found == m_heldNumbers.end() || found->second.written.isEmpty())
+        return std::nullopt;
+    return found->second.written;
+}
+
+void Rows::holdNumber(qsizetype row, int column, double value, const QString &written)
+{
+    m_heldNumbers[{row, column}] = {value, written};
 }
 
 std::optional<QString> Rows::valuelessCell(qsizetype row, int column) const

@@ -81,6 +81,10 @@ public:
     // significant digits: the cell holding 99999999999999.984375 reads "100000000000000") or
     // shows it only as a long whole number (from 10^15 on); none for every other cell.
     std::optional<double> heldNumber(qsizetype row, int column) const;
+    // The digits the workbook wrote for such a number, as the one who made it wrote them
+    // ("99999999999999.99" for the number 99999999999999.984375, "1e308"); none where the file
+    // keeps numbers in binary (.xls) or the cell holds no such number.
+    std::optional<QString> writtenNumber(qsizetype row, int column) const;
     // What a spreadsheet shows of a cell the file keeps no value for, which reads as "": an
     // error value ("#DIV/0!", "#N/A") or a formula saved without its result ("=B2*C2"); none
     // for every other cell.
@@ -94,7 +98,7 @@ public:
     // Building: the width first, then each row's filled cells in column order.
     void setWidth(int width) { m_width = width; }
     void append(Cells cells);
-    void holdNumber(qsizetype row, int column, double value);
+    void holdNumber(qsizetype row, int column, double value, const QString &written = QString());
     void markValueless(qsizetype row, int column, const QString &shown);
 
     // Same rows, cell by cell, as width() cells each (their texts).
@@ -102,7 +106,12 @@ public:
 
 private:
     QList<Cells> m_rows;
-    std::map<std::pair<qsizetype, int>, double> m_heldNumbers;
+    struct HeldNumber
+    {
+        double value = 0;
+        QString written;
+    };
+    std::map<std::pair<qsizetype, int>, HeldNumber> m_heldNumbers;
     std::map<std::pair<qsizetype, int>, QString> m_valueless;
     int m_width = 0;
     qsizetype m_cellCount = 0;

@@ -25,6 +25,9 @@ struct CellGrid
     // (row, column) -> the number a number cell holds, where its text does not give it back or
     // gives it only as a long whole number.
     std::map<std::pair<int, int>, double> heldNumbers;
+    // (row, column) -> the digits a workbook writes for such a number ("99999999999999.99",
+    // "1e308"), where the format keeps the number as text.
+    std::map<std::pair<int, int>, QString> writtenNumbers;
     // (row, column) -> what a spreadsheet shows of a cell the file keeps no value for: an error
     // value ("#DIV/0!") or a formula saved without its result ("=B2*C2"). Such a cell has no
     // text.
@@ -49,8 +52,10 @@ public:
 void setCell(CellGrid *grid, int row, int column, const QString &text);
 
 // Puts a number cell into `grid` at (row, column): its text (numberText), and the number
-// itself where that text does not read back as it.
-void setNumberCell(CellGrid *grid, int row, int column, double value);
+// itself where that text does not read back as it, with the digits the file wrote for it
+// (`written`, empty for a format that keeps the number in binary).
+void setNumberCell(CellGrid *grid, int row, int column, double value,
+                   const QString &written = QString());
 
 // Puts a cell the file keeps no value for into `grid` at (row, column), in place of anything
 // read there before: `shown` is what a spreadsheet shows of it ("#DIV/0!", "=B2*C2").

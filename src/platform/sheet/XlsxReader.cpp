@@ -431,13 +431,13 @@ private:
                 u'=' + (unworkedFormula->isEmpty() ? QStringLiteral("…") : *unworkedFormula));
             return;
         }
-        const bool typed = type == u"s" || type == u"str" || type == u"inlineStr" ||
-                           type == u"b" || type == u"e" || type == u"d";
+        const bool typed = type == u"s" || type == u"str" || type == u"inlineStr" || type == u"b" ||
+                           type == u"e" || type == u"d";
         bool number = false;
         const double read = typed || value.isEmpty() ? 0 : value.toDouble(&number);
         const bool date = style >= 0 && style < m_dateStyles.size() && m_dateStyles.at(style);
         if (number && !date)
-            setNumberCell(grid, row, column, read);
+            setNumberCell(grid, row, column, read, value.trimmed());
         else
             setCell(grid, row, column, cellText(type, style, value));
     }

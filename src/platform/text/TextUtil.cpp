@@ -359,6 +359,24 @@ QString written(bool negative, QString digits, qsizetype places, bool trimPlaces
 
 } // namespace textutil_detail
 
+int significantDigits(const QString &number)
+{
+    QString digits;
+    for (const QChar c : number) {
+        if (c == u'e' || c == u'E')
+            break;
+        if (c.isDigit())
+            digits += c;
+    }
+    qsizetype first = 0;
+    while (first < digits.size() && digits.at(first) == u'0')
+        ++first;
+    qsizetype end = digits.size();
+    while (end > first && digits.at(end - 1) == u'0')
+        --end;
+    return int(end - first);
+}
+
 bool isPlainDecimal(const QString &text)
 {
     return textutil_detail::decimalDigits(text).has_value();

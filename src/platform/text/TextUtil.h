@@ -81,6 +81,11 @@ QString amountText(double value);
 // before them, blanks around.
 bool isPlainDecimal(const QString &text);
 
+// The significant digits of a number's text, the zeros that only place it and an exponent left
+// out: one in 0.0001, in 100 and in "1E+308", sixteen in "99999999999999.99", fifteen in
+// 922337203685477 and in 9223372036854770000.
+int significantDigits(const QString &number);
+
 // The exact sum of numbers written in plain decimals ("12.5", "-0.0001", "922337203685477"),
 // worked out on their digits, in the same form; a text that is no such number counts as 0.
 QString decimalSum(const QStringList &numbers);

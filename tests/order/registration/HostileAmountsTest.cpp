@@ -386,10 +386,10 @@ TEST_F(HostileAmountsTest, CashSaleTotalsFollowTheLinesAndNeverShowAnExponent)
         EXPECT_EQ(window->Edit15->text(), "12.5");
         EXPECT_EQ(window->Edit14->text(), "12.5");
     }
-    // 999999999 × 999999999 in plain decimals, fifteen digits of it.
+    // 999999999 × 999999999 in plain decimals, every digit of it.
     pasteIntoCell(grid, Grid::CountColumn, "999999999");
     pasteIntoCell(grid, Grid::PriceColumn, "999999999");
-    EXPECT_EQ(grid->lines()->cell(1, Grid::TotalColumn), "999999998000000000");
+    EXPECT_EQ(grid->lines()->cell(1, Grid::TotalColumn), "999999998000000001");
     EXPECT_EQ(window->Edit15->text(), "");
 }
 

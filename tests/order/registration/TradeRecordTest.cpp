@@ -10,6 +10,8 @@
 
 #include <QSqlRecord>
 
+#include <stdexcept>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -96,9 +98,13 @@ TEST(TradeRecordTest, CurrencyProductRoundsHalvesToEven)
         {1.2355, 0.5, 0.6178}, // 0.61775
         {-1.2345, 0.5, -0.6172}, {0.0001, 0.0001, 0},
         {19.99, 0.85, 16.9915},  {1000000, 1000000, 1e12}, // beyond 64 bits while scaled
+        {3, 249822260190.8144, 749466780572.4432}, // a double product ends in …572.4431
     };
     for (const auto &c : cases)
         EXPECT_DOUBLE_EQ(CurrencyProduct(c.a, c.b), c.expected) << c.a << " x " << c.b;
+    // 224239168640235.2812 and 1e30 are figures no currency column keeps: never another one.
+    EXPECT_THROW(CurrencyProduct(2, 112119584320117.6406), std::domain_error);
+    EXPECT_THROW(CurrencyProduct(1e15, 1e15), std::domain_error);
 }
 
 TEST(TradeRecordTest, StateTextsAreTheStoredOnes)

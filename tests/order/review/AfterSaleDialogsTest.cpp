@@ -158,11 +158,20 @@ TEST_F(AfterSaleDialogsTest, CompensatingRefundAddsToTheRefundedAmountAndAlwaysR
         double amount;
         double refunded; // drawbackValue afterwards (5 before)
         QStringList log;
+        QStringList shown = {};
     };
     const Case cases[] = {
         {"A", true, 20, 25, {"退款：20"}},
         {"B", true, 12.5, 17.5, {"退款：12.5"}},
         {"C", false, 20, 5, {}},
+        // Refunds no currency column keeps are refused, naming the refund; nothing is booked.
+        {"D",
+         true,
+         922337203685477,
+         5,
+         {},
+         {"由退款额算出的订单的退款（922337203685482）超出了可记的范围"
+          "（-922337203685477到922337203685477）！"}},
     };
     for (const Case &c : cases)
         rows::order(QString::fromLatin1(c.id))
@@ -189,7 +198,9 @@ TEST_F(AfterSaleDialogsTest, CompensatingRefundAddsToTheRefundedAmountAndAlwaysR
         const QString id = QString::fromLatin1(c.id);
         current = &c;
         select(*window, id);
+        folder.dialogs().clear();
         window->suiButton2->click();
+        EXPECT_EQ(folder.dialogs().texts(), c.shown) << c.id;
         EXPECT_EQ(asked.last().TradeID, id);
         EXPECT_EQ(asked.last().TradeNO, "T-" + id);
         EXPECT_EQ(asked.last().CustomerID, "buyer");
@@ -201,13 +212,12 @@ TEST_F(AfterSaleDialogsTest, CompensatingRefundAddsToTheRefundedAmountAndAlwaysR
         // Recomputed also when cancelled.
         EXPECT_FALSE(rows::orderValue(id, "profitCalc").toString().isEmpty()) << c.id;
     }
-    EXPECT_TRUE(folder.dialogs().texts().isEmpty());
 
     // A missing order opens no dialog.
     Db::exec(MainConnStr, "delete from zt_Trade where ID='A'");
     select(*window, "A");
     window->suiButton2Click();
-    EXPECT_EQ(asked.size(), 3);
+    EXPECT_EQ(asked.size(), 4);
 }
 
 TEST_F(AfterSaleDialogsTest, WriteOffOpensOnlyForAnExistingOrderAndRefreshesTheRow)
@@ -246,10 +256,14 @@ TEST_F(AfterSaleDialogsTest, BookingsFailingHalfwayChangeNothing)
     EXPECT_EQ(rows::orderValue("A", "drawbackValue").toDouble(), 5);
 }
 
-TEST(AfterSaleNumbers, AmountsAreWrittenWithoutTrailingZeros)
+TEST_F(AfterSaleDialogsTest, RefundsAreLoggedWithoutTrailingZeros)
 {
     const std::pair<double, const char *> cases[] = {
         {20, "20"}, {12.5, "12.5"}, {0.1 + 0.2, "0.3"}, {-3, "-3"}, {1234567.89, "1234567.89"}};
-    for (const auto &[amount, text] : cases)
-        EXPECT_EQ(GeneralNumberText(amount), QString::fromLatin1(text)) << text;
+    for (const auto &[amount, text] : cases) {
+        const QString key = QString::fromLatin1(text);
+        rows::order(key).stage("交易完成").add();
+        EXPECT_TRUE(BookOrderRefund(key, amount).booked);
+        EXPECT_EQ(rows::tradeLog(key), QStringList{QStringLiteral("退款：") + key});
+    }
 }
