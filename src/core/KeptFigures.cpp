@@ -2,8 +2,10 @@
 
 #include "core/KeptForm.h"
 
+#include <QHash>
+
 #include <limits>
-#include <optional>
+#include <vector>
 
 KeptSum::KeptSum(const QVariant &hi, const QVariant &lo, const QVariant &out)
     : m_units(Db::CurrencySumUnits(hi, lo))
@@ -84,7 +86,11 @@ KeptSumColumns::KeptSumColumns(const Db::RowSet &rows, const QString &figure)
 
 KeptSum KeptSumColumns::at(const Db::RowSet &rows, int row) const
 {
-    return {rows.value(row, m_hi), rows.value(row, m_lo), rows.value(row, m_out)};
+    // A narrow read (KeptRead) has no X_hi and X_out: nothing there.
+    const auto cell = [&rows, row](int column) {
+        return column >= 0 ? rows.value(row, column) : QVariant();
+    };
+    return {cell(m_hi), rows.value(row, m_lo), cell(m_out)};
 }
 
 KeptSum KeptSumAt(const Db::RowSet &rows, int row, const QString &figure)
@@ -95,45 +101,39 @@ KeptSum KeptSumAt(const Db::RowSet &rows, int row, const QString &figure)
 KeptSum KeptSumOf(const QSqlRecord &record, const QString &figure)
 {
     const QStringList columns = KeptColumns(figure);
+    // A narrow read (KeptRead) has no X_hi and X_out: record.value() gives nothing for them.
     return {record.value(columns.at(0)), record.value(columns.at(1)), record.value(columns.at(2))};
 }
 
 Db::RowSet WithKeptFigures(const Db::RowSet &rows, const QStringList &figures)
 {
-    // Each shown column: the read column it is, or the figure whose sums start there.
-    struct Shown
-    {
-        int column = -1;
-        QString figure;
-        std::optional<KeptSumColumns> sums;
-    };
-    QList<Shown> shown;
-    QStringList names;
-    QStringList parts;
+    // Each shown column: the read column it is (kept as read), or the figure whose sums start
+    // there (X_hi, or X_lo of a narrow read).
+    QHash<QString, QString> figureOf; // a figure's columns, case-folded
     for (const QString &figure : figures) {
-        const QStringList columns = KeptColumns(figure);
-        parts << columns.at(1).toCaseFolded() << columns.at(2).toCaseFolded();
+        for (const QString &column : KeptColumns(figure))
+            figureOf.insert(column.toCaseFolded(), figure);
     }
+    QStringList names;
+    QList<int> columns;
+    std::vector<KeptSumColumns> sums;
+    QStringList started;
     for (int column = 0; column < rows.columnCount(); ++column) {
         const QString name = rows.columnNames().at(column);
-        Shown cell{column, QString(), std::nullopt};
-        for (const QString &figure : figures) {
-            if (name.compare(KeptColumns(figure).at(0), Qt::CaseInsensitive) == 0)
-                cell.figure = figure;
-        }
-        if (cell.figure.isEmpty() && parts.contains(name.toCaseFolded()))
+        const QString figure = figureOf.value(name.toCaseFolded());
+        if (figure.isEmpty()) {
+            names.append(name);
+            columns.append(column);
             continue;
-        if (!cell.figure.isEmpty())
-            cell.sums.emplace(rows, cell.figure);
-        shown.append(cell);
-        names.append(cell.figure.isEmpty() ? name : cell.figure);
+        }
+        if (started.contains(figure))
+            continue;
+        started.append(figure);
+        names.append(figure);
+        columns.append(-1);
+        sums.emplace_back(rows, figure);
     }
-    return rows.withCells(names, [&shown](const Db::RowSet &read, int row) {
-        QVariantList cells;
-        cells.reserve(shown.size());
-        for (const Shown &cell : shown)
-            cells.append(cell.sums ? QVariant::fromValue(cell.sums->at(read, row).money())
-                                   : read.value(row, cell.column));
-        return cells;
+    return rows.withColumns(names, columns, [&sums](const Db::RowSet &read, int row, int made) {
+        return QVariant::fromValue(sums[size_t(made)].at(read, row).money());
     });
 }

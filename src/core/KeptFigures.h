@@ -46,8 +46,8 @@ private:
 // for no part. A figure beyond every range stays so.
 MoneyFigure FigureShared(const MoneyFigure &figure, qint64 parts);
 
-// Where the sums of `figure` lie in rows read with KeptSums (its columns named by KeptColumns):
-// found once, for a reader of row after row.
+// Where the sums of `figure` lie in rows read with KeptSums (its columns named by KeptColumns; a
+// narrow read has X_lo alone): found once, for a reader of row after row.
 class KeptSumColumns
 {
 public:
@@ -64,8 +64,8 @@ private:
 KeptSum KeptSumAt(const Db::RowSet &rows, int row, const QString &figure);
 KeptSum KeptSumOf(const QSqlRecord &record, const QString &figure);
 
-// The rows with each of `figures`, read in the three sums KeptSums names, given as one cell
-// named after it where its X_hi stood: the exact figure as a MoneyFigure (QVariant::fromValue;
-// toDouble() gives the nearest double, toString() the exact text), or for a figure beyond range
-// a MoneyFigure beyond every range (beyondReach(): no text, value() NaN).
+// The rows with each of `figures`, read in the sums KeptSums names (of either kind of read),
+// given as one cell named after it where its first sum stood: the exact figure as a MoneyFigure
+// (QVariant::fromValue; toDouble() gives the nearest double, toString() the exact text), or for a
+// figure beyond range a MoneyFigure beyond every range (beyondReach(): no text, value() NaN).
 Db::RowSet WithKeptFigures(const Db::RowSet &rows, const QStringList &figures);

@@ -354,15 +354,13 @@ QStringList inputTerms(const Input &input)
 
 // --- The exact form --------------------------------------------------------------------------
 
-// The ten-thousandths of the stored value `value`, taken apart without multiplying the value by
-// 10^4 (a double holds that product inexactly from some 9 * 10^11 on; its whole part and its
-// fraction are exact): NULL for NULL, an infinity for a value beyond the largest amount.
+// The ten-thousandths of the stored value `value` as an amount is read (Db::CurrencyUnitsSql):
+// NULL for NULL, an infinity for a value beyond the largest amount.
 QString unitsOf(const QString &value)
 {
-    const QString whole = QStringLiteral("CAST(") + value + QStringLiteral(" AS INTEGER)");
     return QStringLiteral("CASE WHEN %1 IS NULL THEN NULL WHEN %1 BETWEEN -%2 AND %2 "
-                          "THEN %3 * %4 + CAST(round((%1 - %3) * %4) AS INTEGER) ELSE 9e999 END")
-        .arg(value, number(Largest), whole, number(PerWhole));
+                          "THEN %3 ELSE 9e999 END")
+        .arg(value, number(Largest), Db::CurrencyUnitsSql(value));
 }
 
 QString held(const QString &units)
@@ -723,6 +721,30 @@ QStringList figureNames(const QList<Figure> &figures)
     return names;
 }
 
+// The condition that a row of a table of `figures` holds a figure beyond its X_lo alone, over the
+// row read as `row` ("k." or nothing).
+QString wideOf(const QStringList &figures, const QString &row)
+{
+    QStringList tests;
+    for (const QString &figure : figures) {
+        const QStringList kept = KeptColumns(figure);
+        tests << row + kept.at(0) + QStringLiteral(" <> 0")
+              << row + kept.at(2) + QStringLiteral(" <> 0");
+    }
+    return u'(' + tests.join(QStringLiteral(" OR ")) + u')';
+}
+
+// The index of the rows of `table` that hold a figure beyond X_lo, by `columns`: as a rule it
+// holds none, and a read that finds none there sums X_lo alone.
+QString wideIndex(const QString &table, const QStringList &columns, const QStringList &figures)
+{
+    QStringList named;
+    for (const QString &column : columns)
+        named.append(name(column));
+    return QStringLiteral("CREATE INDEX %1_wide ON %1 (%2) WHERE %3")
+        .arg(table, named.join(QStringLiteral(", ")), wideOf(figures, QString()));
+}
+
 QStringList lineTableStatements(const LineTable &t)
 {
     QList<QPair<QString, QString>> keys;
@@ -752,7 +774,7 @@ QStringList lineTableStatements(const LineTable &t)
     if (!t.headFilter.isEmpty())
         parts += QStringLiteral(" WHERE ") + of(t.headFilter, t.headAlias);
     QStringList statements{createTable(t.name, keys, Lines, figureNames(t.figures), t.primary),
-                           parts};
+                           wideIndex(t.name, t.primary.mid(0, 1), figureNames(t.figures)), parts};
     statements += movesOf(t.name, keyColumns, t.primary, Lines, t.figures);
     statements +=
         keepers(t.name, QStringLiteral("line"), t.line, QStringLiteral("LineID"), lineWatched, {});
@@ -832,6 +854,7 @@ QStringList monthTableStatements(const LineTable &days)
         order.append(number(k));
     return {
         createTable(table, keys, Lines, figures, primary),
+        wideIndex(table, {QStringLiteral("Year"), QStringLiteral("Month")}, figures),
         QStringLiteral("INSERT INTO %1 (%2)\nSELECT %3\nFROM %4 d WHERE true GROUP BY %5\n%6")
             .arg(table, columns.join(QStringLiteral(", ")), fill.join(QStringLiteral(", ")),
                  days.name, order.join(QStringLiteral(", ")),
@@ -993,14 +1016,42 @@ bool KeptInMilliseconds(const QString &figure)
     return false;
 }
 
-QString KeptSums(const QString &figure, const QString &alias, const QString &as)
+QStringList KeptReadColumns(const QString &figure, KeptRead read)
 {
     const QStringList columns = KeptColumns(figure);
-    const QStringList named = KeptColumns(as.isEmpty() ? figure : as);
+    return read == KeptRead::Whole ? columns : columns.mid(1, 1);
+}
+
+QString KeptSums(const QString &figure, const QString &alias, const QString &as, KeptRead read)
+{
+    const QStringList columns = KeptReadColumns(figure, read);
+    const QStringList named = KeptReadColumns(as.isEmpty() ? figure : as, read);
     QStringList terms;
-    for (int i = 0; i < 3; ++i)
+    for (qsizetype i = 0; i < columns.size(); ++i)
         terms.append(QStringLiteral("sum(%1.%2) AS %3").arg(alias, columns.at(i), named.at(i)));
     return terms.join(QStringLiteral(", "));
+}
+
+QString KeptWideCondition(const QString &table)
+{
+    using namespace keptform_detail;
+    const LineTable *days = lineTable(table);
+    if (!days)
+        days = daysOfMonths(table);
+    return days ? wideOf(figureNames(days->figures), QString()) : QString();
+}
+
+QString KeptUnitsSql(const QString &value)
+{
+    return keptform_detail::unitsOf(value);
+}
+
+QString KeptProductSql(const QString &a, const QString &b)
+{
+    using namespace keptform_detail;
+    // partOf reads its inputs as the columns of a row: the terms are taken as they are.
+    const Figure product{QStringLiteral("Product"), Shape::Product, {a, b}, {}};
+    return partOf(product, QString());
 }
 
 QString KeptValueSql(const QString &figure, const QString &hiSum, const QString &loSum,
@@ -1011,8 +1062,10 @@ QString KeptValueSql(const QString &figure, const QString &hiSum, const QString 
     // Within this, hi * KeptUnit and lo together stay inside 64 bits; beyond, hi goes in at its
     // worth in the figure's unit (a whole million, exact in a double) and lo after it.
     const qint64 wholeHi = Largest / (KeptUnit / PerWhole);
-    const QString hi = QStringLiteral("coalesce(%1, 0)").arg(hiSum);
     const QString lo = QStringLiteral("coalesce(%1, 0)").arg(loSum);
+    if (hiSum.isEmpty())
+        return QStringLiteral("%1 / %2.0").arg(lo, number(perUnit));
+    const QString hi = QStringLiteral("coalesce(%1, 0)").arg(hiSum);
     return QStringLiteral("CASE WHEN coalesce(%1, 0) <> 0 THEN NULL WHEN %2 BETWEEN -%3 AND %3 "
                           "THEN (%2 * %4 + %5) / %6.0 ELSE %2 * (%4 / %6.0) + %5 / %6.0 END")
         .arg(outSum, hi, number(wholeHi), number(KeptUnit), lo, number(perUnit));

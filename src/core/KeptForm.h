@@ -21,8 +21,9 @@
 // row sums, in three whole numbers: X_hi * KeptUnit + X_lo units, where a unit is a
 // ten-thousandth (of a yuan, or of a quantity) or, for the days from registration, a millisecond,
 // and |X_lo| < KeptUnit; and X_out, the number of the row's parts that lie beyond the form. A part
-// is a line's (or an order's) value of the figure: a stored amount or count, the difference of
-// two, or a product of two or three rounded half to even to the ten-thousandth. It lies beyond
+// is a line's (or an order's) value of the figure: a stored amount or count (in ten-thousandths as
+// the money rule reads a stored value, Db::CurrencyUnitsSql), the difference of two, or a
+// product of two or three rounded half to even to the ten-thousandth. It lies beyond
 // the form when a value it is made from is beyond the largest amount a currency column holds (an
 // infinity among them), when a difference is, or when a product, worked out in floating point
 // from its factors' ten-thousandths, is; a value that is NULL gives nothing. Such a part cancels
@@ -53,15 +54,41 @@ QStringList KeptColumns(const QString &figure);
 // ten-thousandths.
 bool KeptInMilliseconds(const QString &figure);
 
-// The three sums of `figure`'s columns over the rows read under `alias`, as terms of a select
-// list named as the columns are (or after `as`): "sum(k.Total_hi) AS Total_hi, ...". Rows that
-// hold such sums (a select of them under `alias`) are summed on by the same terms.
+// How a read sums a kept figure. Whole: its three columns. Narrow: X_lo alone, which is the
+// figure for rows none of which holds a figure beyond it (an X_hi or X_out not 0): as a rule
+// none does, and the line tables keep those that do in an index of their own
+// (KeptWideCondition), so that a read finds out at once which way it may sum. A read of the
+// narrow kind sums a third of the columns.
+enum class KeptRead { Whole, Narrow };
+
+// The columns of `figure` a read of the kind `read` sums: KeptColumns, or X_lo alone.
+QStringList KeptReadColumns(const QString &figure, KeptRead read);
+
+// The sums of `figure`'s columns a read of the kind `read` takes over the rows read under
+// `alias`, as terms of a select list named as the columns are (or after `as`): "sum(k.Total_hi)
+// AS Total_hi, ...". Rows that hold such sums (a select of them under `alias`) are summed on by
+// the same terms.
 QString KeptSums(const QString &figure, const QString &alias = QStringLiteral("k"),
-                 const QString &as = QString());
+                 const QString &as = QString(), KeptRead read = KeptRead::Whole);
+
+// The condition, over the columns of a row of the kept line table `table` (its day or month
+// table, or the one of all time), that the row holds a figure beyond X_lo: the rows of its index
+// "<table>_wide", which a statement finds by this very condition. Empty for the other tables.
+QString KeptWideCondition(const QString &table);
+
+// The ten-thousandths of the stored amount or quantity `value` (an SQL term, used more than
+// once) as the kept form takes them: NULL for NULL, an infinity for a value beyond the largest
+// amount.
+QString KeptUnitsSql(const QString &value);
+// The product of two such ten-thousandths `a` and `b` (SQL terms, each used many times: as a
+// rule columns) as the kept form takes a part: rounded half to even to the ten-thousandth, 0
+// when either is NULL, NULL when a factor or the product lies beyond the largest amount.
+QString KeptProductSql(const QString &a, const QString &b);
 
 // The figure in its own unit (a yuan, a quantity, a day) as an SQL REAL, from SQL expressions of
 // its three sums, each used more than once: the nearest double while the sum fits in 64 bits,
 // NULL when a part summed is beyond the form, 0 over no row. For a condition or an order by
-// value; a figure shown is read whole (core/KeptFigures.h).
+// value; a figure shown is read whole (core/KeptFigures.h). For a narrow read (KeptRead), hiSum
+// and outSum are empty.
 QString KeptValueSql(const QString &figure, const QString &hiSum, const QString &loSum,
                      const QString &outSum);

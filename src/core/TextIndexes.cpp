@@ -64,7 +64,7 @@ QStringList statementsOf(const QString &table)
     return known != kept.cend() ? known.value() : findStatementsOf(table);
 }
 
-// The names of the objects of `kind` ("TRIGGER" or "VIEW") that `statements` make.
+// The names of the objects of `kind` ("TRIGGER", "VIEW" or "INDEX") that `statements` make.
 QStringList madeNames(const QStringList &statements, const QString &kind)
 {
     const QRegularExpression made(QStringLiteral("^CREATE\\s+%1\\s+(\\w+)\\s").arg(kind),
@@ -96,12 +96,12 @@ QString definitionOf(const QString &statement)
     return text;
 }
 
-// True when the file holds every table, view and trigger that `statements` make, each as they
-// define it.
+// True when the file holds every table, index, view and trigger that `statements` make, each as
+// they define it.
 bool isCurrent(const QString &connName, const QStringList &statements)
 {
     static const QRegularExpression made(
-        QStringLiteral("^CREATE\\s+(?:VIRTUAL\\s+)?(TABLE|VIEW|TRIGGER)\\s+(\\w+)"),
+        QStringLiteral("^CREATE\\s+(?:VIRTUAL\\s+)?(TABLE|VIEW|TRIGGER|INDEX)\\s+(\\w+)"),
         QRegularExpression::CaseInsensitiveOption);
     for (const QString &statement : statements) {
         const QRegularExpressionMatch match = made.match(statement);
@@ -304,6 +304,14 @@ QList<SchemaUpgrade> PendingSchemaIndexes(const QString &connName)
         QStringLiteral("^CREATE\\s+INDEX\\s+(\\w+)\\s+ON\\s+\"?(\\w+)\"?"),
         QRegularExpression::CaseInsensitiveOption);
     static const QStringList all = textindexes_detail::schemaStatements();
+    // A kept table's indexes go with it.
+    static const QStringList keptIndexes = [] {
+        QStringList names;
+        for (const QString &table : TriggerKeptTables())
+            names += textindexes_detail::madeNames(textindexes_detail::statementsOf(table),
+                                                   QStringLiteral("INDEX"));
+        return names;
+    }();
     QList<SchemaUpgrade> pending;
     // The indexes the schema retires go first: another index serves their reads now, and each
     // would still be written at every change of its rows.
@@ -319,7 +327,8 @@ QList<SchemaUpgrade> PendingSchemaIndexes(const QString &connName)
     }
     for (const QString &statement : all) {
         const QRegularExpressionMatch match = plainIndex.match(statement);
-        if (!match.hasMatch() || !Db::tableExists(connName, match.captured(2)) ||
+        if (!match.hasMatch() || keptIndexes.contains(match.captured(1), Qt::CaseInsensitive) ||
+            !Db::tableExists(connName, match.captured(2)) ||
             Db::exists(connName,
                        QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' "
                                       "AND name = ? COLLATE NOCASE"),

@@ -24,13 +24,15 @@ ScratchLedger goodsRank(bool withMargin)
     return ledger;
 }
 
+const QString FinishedLines = QStringLiteral("zt_TradeGoods_over_days");
+
 // What the lines of the orders finished in the period sold, per goods number, from their kept
 // sums. The finish date alone decides: the order's stage is not looked at.
-BoundSql soldInPeriod(const LedgerPeriod &period)
+BoundSql soldInPeriod(const LedgerPeriod &period, KeptRead read)
 {
-    return KeptDaySums(QStringLiteral("zt_TradeGoods_over_days"),
+    return KeptDaySums(FinishedLines,
                        {QStringLiteral("Count"), QStringLiteral("Total"), QStringLiteral("Profit")},
-                       period);
+                       period, {}, read);
 }
 
 } // namespace goodsranking_detail
@@ -57,17 +59,16 @@ QString ProfitMarginText(double total, double profit)
     return text + u'%';
 }
 
-BoundSql GoodsRankingStatement(const LedgerPeriod &period)
+BoundSql GoodsRankingStatement(const LedgerPeriod &period, KeptRead read)
 {
-    return NamedGoodsSummary(goodsranking_detail::soldInPeriod(period),
-                             GoodsRankLedger().measures);
+    return NamedGoodsSummary(goodsranking_detail::soldInPeriod(period, read),
+                             GoodsRankLedger().measures, read);
 }
 
 Db::RowSet ReadGoodsRanking(const LedgerPeriod &period)
 {
-    const BoundSql statement = GoodsRankingStatement(period);
-    return WithKeptFigures(Db::selectRows(MainConnStr, statement.sql, statement.values),
-                           GoodsRankLedger().measures);
+    return ReadKeptDaySums(goodsranking_detail::FinishedLines, period, GoodsRankLedger().measures,
+                           [&](KeptRead read) { return GoodsRankingStatement(period, read); });
 }
 
 void RunGoodsRanking(const LedgerPeriod &period, const std::function<void()> &step)
@@ -75,21 +76,25 @@ void RunGoodsRanking(const LedgerPeriod &period, const std::function<void()> &st
     WriteScratchRows(GoodsRankLedger(), ReadGoodsRanking(period), step);
 }
 
-BoundSql UnsalableGoodsStatement(const LedgerPeriod &period, int soldAtMost, int stockAbove)
+BoundSql UnsalableGoodsStatement(const LedgerPeriod &period, int soldAtMost, int stockAbove,
+                                 KeptRead read)
 {
-    const BoundSql sold = goodsranking_detail::soldInPeriod(period);
+    const BoundSql sold = goodsranking_detail::soldInPeriod(period, read);
     QString measures;
     for (const QString &measure : UnsalableGoodsLedger().measures)
-        measures += QStringLiteral(", s.") + KeptColumns(measure).join(QStringLiteral(", s."));
+        measures +=
+            QStringLiteral(", s.") + KeptReadColumns(measure, read).join(QStringLiteral(", s."));
     // The quantity sold is compared by value, exactly for any quantity a limit comes near; a
     // goods without lines sold none, one whose quantity is beyond range is no slow seller.
     const QStringList count = KeptColumns(QStringLiteral("Count"));
+    const bool whole = read == KeptRead::Whole;
     BoundSql statement{QStringLiteral("SELECT g.GoodsNO AS GoodsNO, g.Name AS Name") + measures +
                            QStringLiteral(" FROM zt_Goods g LEFT JOIN (") + sold.sql +
                            QStringLiteral(") s ON s.GoodsNO = g.GoodsNO WHERE g.Stock > ? AND ") +
-                           KeptValueSql(QStringLiteral("Count"), QStringLiteral("s.") + count.at(0),
+                           KeptValueSql(QStringLiteral("Count"),
+                                        whole ? QStringLiteral("s.") + count.at(0) : QString(),
                                         QStringLiteral("s.") + count.at(1),
-                                        QStringLiteral("s.") + count.at(2)) +
+                                        whole ? QStringLiteral("s.") + count.at(2) : QString()) +
                            QStringLiteral(" <= ? ORDER BY g.GoodsNO, g.RecID"),
                        sold.values};
     statement.values << stockAbove << soldAtMost;
@@ -98,9 +103,10 @@ BoundSql UnsalableGoodsStatement(const LedgerPeriod &period, int soldAtMost, int
 
 Db::RowSet ReadUnsalableGoods(const LedgerPeriod &period, int soldAtMost, int stockAbove)
 {
-    const BoundSql statement = UnsalableGoodsStatement(period, soldAtMost, stockAbove);
-    return WithKeptFigures(Db::selectRows(MainConnStr, statement.sql, statement.values),
-                           UnsalableGoodsLedger().measures);
+    return ReadKeptDaySums(goodsranking_detail::FinishedLines, period,
+                           UnsalableGoodsLedger().measures, [&](KeptRead read) {
+                               return UnsalableGoodsStatement(period, soldAtMost, stockAbove, read);
+                           });
 }
 
 void RunUnsalableAnalysis(const LedgerPeriod &period, int soldAtMost, int stockAbove,

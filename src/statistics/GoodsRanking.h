@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/DataHelpers.h"
+#include "core/KeptForm.h"
 #include "core/LedgerPeriod.h"
 #include "platform/db/Database.h"
 #include "statistics/ScratchLedger.h"
@@ -25,13 +26,14 @@ QString ProfitMarginText(double total, double profit);
 // The ranking: every goods number on a line of an order finished in the period, with its
 // catalogue name (empty for a number the catalogue lacks), by goods number. One grouped
 // statement, values bound.
-BoundSql GoodsRankingStatement(const LedgerPeriod &period);
+BoundSql GoodsRankingStatement(const LedgerPeriod &period, KeptRead read = KeptRead::Whole);
 Db::RowSet ReadGoodsRanking(const LedgerPeriod &period);
 void RunGoodsRanking(const LedgerPeriod &period, const std::function<void()> &step = {});
 
 // The slow sellers: every goods row with more than `stockAbove` in stock whose quantity sold in
 // the period is at most `soldAtMost`, with what it sold (zeros for nothing), by goods number.
-BoundSql UnsalableGoodsStatement(const LedgerPeriod &period, int soldAtMost, int stockAbove);
+BoundSql UnsalableGoodsStatement(const LedgerPeriod &period, int soldAtMost, int stockAbove,
+                                 KeptRead read = KeptRead::Whole);
 Db::RowSet ReadUnsalableGoods(const LedgerPeriod &period, int soldAtMost, int stockAbove);
 void RunUnsalableAnalysis(const LedgerPeriod &period, int soldAtMost, int stockAbove,
                           const std::function<void()> &step = {});

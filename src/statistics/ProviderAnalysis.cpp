@@ -21,6 +21,25 @@ ScratchLedger provider()
     return ledger;
 }
 
+const QString FinishedLines = QStringLiteral("zt_TradeGoods_over_days");
+
+// The stock and its value per supplier name: each goods' stock times its purchase price, the
+// exact product of the two as a currency column keeps a product, summed exactly as the kept
+// figures are (Total_hi, Total_lo and Total_out).
+QString stockValues()
+{
+    const QString value = QStringLiteral("v.Value");
+    return QStringLiteral("SELECT v.Provider AS Provider, sum(v.Stock) AS Stock, "
+                          "sum(%1 / %2) AS Total_hi, sum(%1 % %2) AS Total_lo, "
+                          "sum(%1 IS NULL) AS Total_out FROM (SELECT u.Provider AS Provider, "
+                          "u.Stock AS Stock, %3 AS Value FROM (SELECT Provider, Stock, %4 AS s, "
+                          "%5 AS c FROM zt_Goods LIMIT -1 OFFSET 0) u LIMIT -1 OFFSET 0) v "
+                          "GROUP BY v.Provider")
+        .arg(value, QString::number(KeptUnit),
+             KeptProductSql(QStringLiteral("u.s"), QStringLiteral("u.c")),
+             KeptUnitsSql(QStringLiteral("Stock")), KeptUnitsSql(QStringLiteral("Price_cost")));
+}
+
 } // namespace provideranalysis_detail
 
 const ScratchLedger &ProviderLedger()
@@ -29,27 +48,27 @@ const ScratchLedger &ProviderLedger()
     return ledger;
 }
 
-BoundSql ProviderAnalysisStatement(const LedgerPeriod &period)
+BoundSql ProviderAnalysisStatement(const LedgerPeriod &period, KeptRead read)
 {
+    using namespace provideranalysis_detail;
     // What the lines of the orders completed in the period sold per goods number (their kept
     // sums), then the goods' suppliers. A line counts once for each supplier that lists its
     // goods number, however many goods rows of that supplier carry the number.
     const BoundSql sold =
-        KeptDaySums(QStringLiteral("zt_TradeGoods_over_days"),
-                    {QStringLiteral("Total"), QStringLiteral("Profit")}, period,
-                    {QStringLiteral("k.Completed = 1"), {}});
+        KeptDaySums(FinishedLines, {QStringLiteral("Total"), QStringLiteral("Profit")}, period,
+                    {QStringLiteral("k.Completed = 1"), {}}, read);
     const QString sale = QStringLiteral("Sale");
     const QString profit = QStringLiteral("Profit");
-    return {QStringLiteral("SELECT p.Name AS Name, coalesce(g.Stock, 0) AS Stock, "
-                           "coalesce(g.Total, 0) AS Total, s.") +
-                (KeptColumns(sale) + KeptColumns(profit)).join(QStringLiteral(", s.")) +
-                QStringLiteral(
-                    " FROM zt_Provider p "
-                    "LEFT JOIN (SELECT Provider, sum(Stock) AS Stock, sum(Stock * Price_cost) AS "
-                    "Total FROM zt_Goods GROUP BY Provider) g ON p.Name = g.Provider "
-                    "LEFT JOIN (SELECT v.Provider AS Provider, ") +
-                KeptSums(QStringLiteral("Total"), QStringLiteral("l"), sale) +
-                QStringLiteral(", ") + KeptSums(profit, QStringLiteral("l")) +
+    const QStringList total = KeptColumns(QStringLiteral("Total"));
+    return {QStringLiteral("SELECT p.Name AS Name, coalesce(g.Stock, 0) AS Stock, g.") +
+                total.join(QStringLiteral(", g.")) + QStringLiteral(", s.") +
+                (KeptReadColumns(sale, read) + KeptReadColumns(profit, read))
+                    .join(QStringLiteral(", s.")) +
+                QStringLiteral(" FROM zt_Provider p LEFT JOIN (") + stockValues() +
+                QStringLiteral(") g ON p.Name = g.Provider "
+                               "LEFT JOIN (SELECT v.Provider AS Provider, ") +
+                KeptSums(QStringLiteral("Total"), QStringLiteral("l"), sale, read) +
+                QStringLiteral(", ") + KeptSums(profit, QStringLiteral("l"), {}, read) +
                 QStringLiteral(" FROM (") + sold.sql +
                 QStringLiteral(") l JOIN (SELECT DISTINCT Provider, GoodsNO "
                                "FROM zt_Goods) v ON v.GoodsNO = l.GoodsNO GROUP BY v.Provider) s "
@@ -59,9 +78,10 @@ BoundSql ProviderAnalysisStatement(const LedgerPeriod &period)
 
 Db::RowSet ReadProviderAnalysis(const LedgerPeriod &period)
 {
-    const BoundSql statement = ProviderAnalysisStatement(period);
-    return WithKeptFigures(Db::selectRows(MainConnStr, statement.sql, statement.values),
-                           {QStringLiteral("Sale"), QStringLiteral("Profit")});
+    return ReadKeptDaySums(
+        provideranalysis_detail::FinishedLines, period,
+        {QStringLiteral("Total"), QStringLiteral("Sale"), QStringLiteral("Profit")},
+        [&](KeptRead read) { return ProviderAnalysisStatement(period, read); });
 }
 
 void RunProviderAnalysis(const LedgerPeriod &period, const std::function<void()> &step)

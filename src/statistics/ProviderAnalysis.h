@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/DataHelpers.h"
+#include "core/KeptForm.h"
 #include "core/LedgerPeriod.h"
 #include "platform/db/Database.h"
 #include "statistics/ScratchLedger.h"
@@ -18,7 +19,7 @@
 // sta_Provider: Name, Stock, Total, Sale, Profit, shown by name, without a total row.
 const ScratchLedger &ProviderLedger();
 
-BoundSql ProviderAnalysisStatement(const LedgerPeriod &period);
+BoundSql ProviderAnalysisStatement(const LedgerPeriod &period, KeptRead read = KeptRead::Whole);
 Db::RowSet ReadProviderAnalysis(const LedgerPeriod &period);
 void RunProviderAnalysis(const LedgerPeriod &period, const std::function<void()> &step = {});
 

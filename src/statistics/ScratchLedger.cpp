@@ -67,29 +67,39 @@ QString ownDefinition(const QString &table)
     return sql;
 }
 
-// The columns of the program's own copy of `table` (case-folded) and their declared types. Read
-// once per definition of the table: reading them costs a small report more than its whole run.
-QHash<QString, QString> ownColumnTypes(const QString &table)
+// The columns of the program's own copy of a table: their names in order and their declared
+// types by name (case-folded).
+struct OwnColumns
 {
-    thread_local QHash<QString, QHash<QString, QString>> known;
+    QStringList names;
+    QHash<QString, QString> types;
+};
+
+// Read once per definition of the table: reading them costs a small report more than its whole
+// run.
+OwnColumns ownColumns(const QString &table)
+{
+    thread_local QHash<QString, OwnColumns> known;
     const QString definition = ownDefinition(table);
     const auto found = known.constFind(definition);
     if (found != known.cend())
         return found.value();
-    QHash<QString, QString> types;
-    for (const QSqlRecord &column :
-         Db::select(LocalConnStr,
-                    QStringLiteral("SELECT name, type FROM pragma_table_info(?, 'temp')"), {table}))
-        types.insert(column.value(0).toString().toLower(), column.value(1).toString());
-    known.insert(definition, types);
-    return types;
+    OwnColumns columns;
+    for (const QSqlRecord &column : Db::select(
+             LocalConnStr, QStringLiteral("SELECT name, type FROM pragma_table_info(?, 'temp')"),
+             {table})) {
+        columns.names.append(column.value(0).toString());
+        columns.types.insert(column.value(0).toString().toLower(), column.value(1).toString());
+    }
+    known.insert(definition, columns);
+    return columns;
 }
 
 // Makes the table the program's own, its figure columns with their kept parts beside them;
 // answers the figure columns.
 QStringList ownLedgerTable(const ScratchLedger &ledger)
 {
-    const QHash<QString, QString> types = ownColumnTypes(ledger.table);
+    const QHash<QString, QString> types = ownColumns(ledger.table).types;
     QStringList figures;
     for (const QString &column : ledger.measures + ledger.derived) {
         if (types.value(column.toLower()).compare(QLatin1String("REAL"), Qt::CaseInsensitive) != 0)
@@ -130,11 +140,32 @@ QString insertStatement(const ScratchLedger &ledger, const QStringList &figures 
            columns.join(u',') + QStringLiteral(") VALUES (") + marks.join(u',') + u')';
 }
 
-// The rows as the table holds them, in the ledger's shown order.
-Db::RowSet selectRows(const ScratchLedger &ledger)
+// The rows as the table holds them, in the ledger's shown order; the parts of the figure
+// columns `figures` only where a row holds some.
+Db::RowSet selectRows(const ScratchLedger &ledger, const QStringList &figures)
 {
-    return Db::selectRows(LocalConnStr, QStringLiteral("SELECT * FROM ") +
-                                            Db::quoteName(ledger.table) +
+    const QString table = Db::quoteName(ledger.table);
+    QStringList parts;
+    for (const QString &figure : figures) {
+        for (const QString &part : KeptColumns(figure))
+            parts.append(part.toLower());
+    }
+    QString columns = QStringLiteral("*");
+    // A row written with parts holds the first figure's X_out (WriteScratchRows).
+    if (!figures.isEmpty() &&
+        !Db::exists(LocalConnStr, QStringLiteral("SELECT 1 FROM ") + table +
+                                      QStringLiteral(" WHERE ") +
+                                      Db::quoteName(KeptColumns(figures.first()).at(2)) +
+                                      QStringLiteral(" IS NOT NULL LIMIT 1"))) {
+        QStringList shown;
+        for (const QString &column : ownColumns(ledger.table).names) {
+            if (!parts.contains(column.toLower()))
+                shown.append(Db::quoteName(column));
+        }
+        columns = shown.join(QStringLiteral(", "));
+    }
+    return Db::selectRows(LocalConnStr, QStringLiteral("SELECT ") + columns +
+                                            QStringLiteral(" FROM ") + table +
                                             QStringLiteral(" ORDER BY ") + ledger.shownOrder);
 }
 
@@ -243,8 +274,9 @@ void WriteScratchRows(const ScratchLedger &ledger, const Db::RowSet &rows,
         }
         for (qsizetype at = 0; at < sources.size(); ++at) {
             const MoneyFigure figure = figureAt(at);
+            // Its X_out 0 all the same: the first figure's tells the rows with parts.
             if (shownByItsDouble(figure)) {
-                values << QVariant() << QVariant() << QVariant();
+                values << QVariant() << QVariant() << 0;
                 continue;
             }
             const KeptSum parts = KeptSum::of(figure);
@@ -287,8 +319,8 @@ void WriteScratchRows(const ScratchLedger &ledger, const Db::RowSet &rows,
 
 Db::RowSet ReadScratchTable(const ScratchLedger &ledger)
 {
-    scratchledger_detail::ownLedgerTable(ledger);
-    return scratchledger_detail::selectRows(ledger);
+    using namespace scratchledger_detail;
+    return selectRows(ledger, ownLedgerTable(ledger));
 }
 
 std::optional<Db::Rows> ScratchFigureRows(const ScratchLedger &ledger, const Db::RowSet &table)

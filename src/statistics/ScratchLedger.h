@@ -66,7 +66,7 @@ void WriteScratchRows(const ScratchLedger &ledger, const Db::RowSet &rows,
                       const std::function<void()> &step = {});
 
 // The table's rows in the ledger's shown order (as a rule the order they were written), as
-// the table holds them.
+// the table holds them; the kept parts of its figures only where a row holds some.
 Db::RowSet ReadScratchTable(const ScratchLedger &ledger);
 // The rows of `table` (ReadScratchTable) as a grid shows them when a figure among them is one
 // its double does not show: each figure column's cell (a measure or derived column the table

@@ -6,7 +6,7 @@
 #include "statistics/StatisticsChoices.h"
 #include "statistics/SummaryStatement.h"
 
-BoundSql SellSummaryStatement(const LedgerPeriod &period, const QString &shop)
+BoundSql SellSummaryStatement(const LedgerPeriod &period, const QString &shop, KeptRead read)
 {
     // The lines of the orders not cancelled, by shipping day, from their kept sums.
     BoundSql orders{QStringLiteral("k.Live = 1"), {}};
@@ -16,14 +16,15 @@ BoundSql SellSummaryStatement(const LedgerPeriod &period, const QString &shop)
     }
     const QStringList &measures = SellGoodsLedger().measures;
     return NamedGoodsSummary(
-        KeptDaySums(QStringLiteral("zt_TradeGoods_snd_days"), measures, period, orders), measures);
+        KeptDaySums(QStringLiteral("zt_TradeGoods_snd_days"), measures, period, orders, read),
+        measures, read);
 }
 
 Db::RowSet ReadSellSummary(const LedgerPeriod &period, const QString &shop)
 {
-    const BoundSql statement = SellSummaryStatement(period, shop);
-    return WithKeptFigures(Db::selectRows(MainConnStr, statement.sql, statement.values),
-                           SellGoodsLedger().measures);
+    return ReadKeptDaySums(QStringLiteral("zt_TradeGoods_snd_days"), period,
+                           SellGoodsLedger().measures,
+                           [&](KeptRead read) { return SellSummaryStatement(period, shop, read); });
 }
 
 void RunSellSummary(const LedgerPeriod &period, const QString &shop,

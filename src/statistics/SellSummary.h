@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/DataHelpers.h"
+#include "core/KeptForm.h"
 #include "core/LedgerPeriod.h"
 #include "platform/db/Database.h"
 
@@ -16,7 +17,8 @@
 
 // One grouped statement, values bound: GoodsNO, Name (the catalogue's, empty for a number the
 // catalogue lacks) and the measures under the columns of sta_SellGoods, by goods number.
-BoundSql SellSummaryStatement(const LedgerPeriod &period, const QString &shop);
+BoundSql SellSummaryStatement(const LedgerPeriod &period, const QString &shop,
+                              KeptRead read = KeptRead::Whole);
 Db::RowSet ReadSellSummary(const LedgerPeriod &period, const QString &shop);
 
 // The whole run without a window: the summary written to sta_SellGoods with its total row.

@@ -14,7 +14,7 @@ QString KeptBillLineSums(StockBillKind kind)
 }
 
 BoundSql StockSummaryStatement(StockBillKind kind, const LedgerPeriod &period,
-                               const QString &reason)
+                               const QString &reason, KeptRead read)
 {
     // The lines of the approved bills, by bill day, from their kept sums (which hold the
     // stock-in lines' money as Total).
@@ -24,15 +24,15 @@ BoundSql StockSummaryStatement(StockBillKind kind, const LedgerPeriod &period,
         bills.values << reason;
     }
     const QStringList &measures = StockSummaryLedger().measures;
-    return NamedGoodsSummary(KeptDaySums(KeptBillLineSums(kind), measures, period, bills),
-                             measures);
+    return NamedGoodsSummary(KeptDaySums(KeptBillLineSums(kind), measures, period, bills, read),
+                             measures, read);
 }
 
 Db::RowSet ReadStockSummary(StockBillKind kind, const LedgerPeriod &period, const QString &reason)
 {
-    const BoundSql statement = StockSummaryStatement(kind, period, reason);
-    return WithKeptFigures(Db::selectRows(MainConnStr, statement.sql, statement.values),
-                           StockSummaryLedger().measures);
+    return ReadKeptDaySums(
+        KeptBillLineSums(kind), period, StockSummaryLedger().measures,
+        [&](KeptRead read) { return StockSummaryStatement(kind, period, reason, read); });
 }
 
 void RunStockSummary(StockBillKind kind, const LedgerPeriod &period, const QString &reason,

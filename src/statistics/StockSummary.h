@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/DataHelpers.h"
+#include "core/KeptForm.h"
 #include "core/LedgerPeriod.h"
 #include "platform/db/Database.h"
 #include "stock/StockBills.h"
@@ -21,7 +22,7 @@ QString KeptBillLineSums(StockBillKind kind);
 // One grouped statement, values bound: GoodsNO, Name (empty for a number the catalogue lacks),
 // Count and Total, by goods number.
 BoundSql StockSummaryStatement(StockBillKind kind, const LedgerPeriod &period,
-                               const QString &reason);
+                               const QString &reason, KeptRead read = KeptRead::Whole);
 Db::RowSet ReadStockSummary(StockBillKind kind, const LedgerPeriod &period, const QString &reason);
 
 // The whole run without a window: the summary written to sta_SellGoods with its total row.

@@ -1,5 +1,7 @@
 #include "statistics/SummaryStatement.h"
 
+#include "core/AppGlobals.h"
+#include "core/KeptFigures.h"
 #include "core/KeptForm.h"
 #include "core/TextIndexes.h"
 #include "platform/datetime/Clock.h"
@@ -14,9 +16,18 @@ QString keptGoodsNO(const QString &alias)
     return QStringLiteral("CAST(nullif(%1.GoodsNO, x'') AS TEXT) COLLATE NOCASE").arg(alias);
 }
 
+// The stretches of `period` read from a day table and its month table `monthTable` (none: the
+// days alone).
+QList<KeptStretch> stretchesOf(const QString &monthTable, const LedgerPeriod &period)
+{
+    return monthTable.isEmpty()
+               ? QList<KeptStretch>{{QString(), period.startText(), period.endText()}}
+               : KeptStretchesOf(period);
+}
+
 } // namespace summarystatement_detail
 
-BoundSql NamedGoodsSummary(const BoundSql &grouped, const QStringList &measures)
+BoundSql NamedGoodsSummary(const BoundSql &grouped, const QStringList &measures, KeptRead read)
 {
     // The name is looked up per group, after grouping: a goods number the catalogue holds
     // twice must not count its lines twice.
@@ -24,7 +35,7 @@ BoundSql NamedGoodsSummary(const BoundSql &grouped, const QStringList &measures)
         QStringLiteral("SELECT s.GoodsNO AS GoodsNO, coalesce((SELECT g.Name FROM zt_Goods g "
                        "WHERE g.GoodsNO = s.GoodsNO ORDER BY g.RecID LIMIT 1), '') AS Name");
     for (const QString &measure : measures) {
-        for (const QString &column : KeptColumns(measure))
+        for (const QString &column : KeptReadColumns(measure, read))
             sql += QStringLiteral(", s.") + column;
     }
     sql += QStringLiteral(" FROM (") + grouped.sql + QStringLiteral(") s ORDER BY s.GoodsNO");
@@ -82,7 +93,7 @@ QString KeptMonthTable(const QString &dayTable)
 }
 
 BoundSql KeptDaySums(const QString &table, const QStringList &measures, const LedgerPeriod &period,
-                     const BoundSql &condition)
+                     const BoundSql &condition, KeptRead read)
 {
     using namespace summarystatement_detail;
     const QString monthTable = KeptMonthTable(table);
@@ -94,10 +105,10 @@ BoundSql KeptDaySums(const QString &table, const QStringList &measures, const Le
         QString sql = QStringLiteral("SELECT ") + goodsNO + QStringLiteral(" AS GoodsNO");
         for (const QString &measure : measures) {
             if (sum) {
-                sql += QStringLiteral(", ") + KeptSums(measure);
+                sql += QStringLiteral(", ") + KeptSums(measure, QStringLiteral("k"), {}, read);
                 continue;
             }
-            for (const QString &column : KeptColumns(measure))
+            for (const QString &column : KeptReadColumns(measure, read))
                 sql += QStringLiteral(", k.") + column;
         }
         BoundSql rows{sql + QStringLiteral(" FROM "), {}};
@@ -119,9 +130,7 @@ BoundSql KeptDaySums(const QString &table, const QStringList &measures, const Le
             rows.sql += QStringLiteral(" GROUP BY k.GoodsNO");
         return rows;
     };
-    const QList<KeptStretch> stretches =
-        monthTable.isEmpty() ? QList<KeptStretch>{{QString(), period.startText(), period.endText()}}
-                             : KeptStretchesOf(period);
+    const QList<KeptStretch> stretches = stretchesOf(monthTable, period);
     if (stretches.size() == 1)
         return stretchRows(stretches.first(), keptGoodsNO(QStringLiteral("k")), true);
     // Several stretches: their rows together, summed per goods number. SQLite orders them for
@@ -130,7 +139,7 @@ BoundSql KeptDaySums(const QString &table, const QStringList &measures, const Le
                      QStringLiteral(" AS GoodsNO"),
                  {}};
     for (const QString &measure : measures)
-        all.sql += QStringLiteral(", ") + KeptSums(measure, QStringLiteral("u"));
+        all.sql += QStringLiteral(", ") + KeptSums(measure, QStringLiteral("u"), {}, read);
     all.sql += QStringLiteral(" FROM (");
     for (int i = 0; i < stretches.size(); ++i) {
         const KeptStretch &stretch = stretches.at(i);
@@ -141,4 +150,44 @@ BoundSql KeptDaySums(const QString &table, const QStringList &measures, const Le
     }
     all.sql += QStringLiteral(") u GROUP BY u.GoodsNO");
     return all;
+}
+
+KeptRead KeptDaysRead(const QString &table, const LedgerPeriod &period)
+{
+    using namespace summarystatement_detail;
+    const QString monthTable = KeptMonthTable(table);
+    // Any row of a stretch will do, whatever else the read asks of it: such rows are few.
+    QStringList probes;
+    QVariantList values;
+    for (const KeptStretch &stretch : stretchesOf(monthTable, period)) {
+        const bool months = !stretch.year.isEmpty();
+        const QString kept = months ? monthTable : table;
+        const QString wide = KeptWideCondition(kept);
+        if (wide.isEmpty())
+            return KeptRead::Whole;
+        const QString rows =
+            QStringLiteral("SELECT 1 FROM %1 INDEXED BY %2 WHERE %3 AND ")
+                .arg(Db::quoteName(kept), Db::quoteName(kept + QStringLiteral("_wide")), wide);
+        if (months) {
+            probes << rows + QStringLiteral("\"Year\" = ? AND \"Month\" >= ? AND \"Month\" < ?");
+            values << stretch.year;
+        } else {
+            probes << rows + QStringLiteral("\"Day\" >= ? AND \"Day\" < ?");
+        }
+        values << stretch.from << stretch.to;
+    }
+    const bool wide =
+        Db::exists(MainConnStr,
+                   probes.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" LIMIT 1"), values);
+    return wide ? KeptRead::Whole : KeptRead::Narrow;
+}
+
+Db::RowSet ReadKeptDaySums(const QString &table, const LedgerPeriod &period,
+                           const QStringList &figures,
+                           const std::function<BoundSql(KeptRead)> &statement)
+{
+    // The look into the index and the read see one state of the data.
+    const Db::ReadTransaction together(MainConnStr);
+    const BoundSql read = statement(KeptDaysRead(table, period));
+    return WithKeptFigures(Db::selectRows(MainConnStr, read.sql, read.values), figures);
 }

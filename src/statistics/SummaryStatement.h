@@ -1,17 +1,22 @@
 #pragma once
 
 #include "core/DataHelpers.h"
+#include "core/KeptForm.h"
 #include "core/LedgerPeriod.h"
+#include "platform/db/Database.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Wraps a statement grouped by goods number (its columns GoodsNO and the three sums of each of
 // the kept figures `measures`, KeptSums) so that each row also carries the goods' Name from the
 // catalogue (the first row of that number; the empty text when there is none), in order of goods
 // number.
-BoundSql NamedGoodsSummary(const BoundSql &grouped, const QStringList &measures);
+BoundSql NamedGoodsSummary(const BoundSql &grouped, const QStringList &measures,
+                           KeptRead read = KeptRead::Whole);
 
 // A stretch of a period as the kept line sums are read: days from a table kept per day, or whole
 // months of one year from its twin kept per month.
@@ -43,4 +48,16 @@ QString KeptMonthTable(const QString &dayTable);
 // in the day table, its whole months (KeptStretchesOf) from the month table if there is one, a
 // year's months goods number first. The condition names columns both tables have.
 BoundSql KeptDaySums(const QString &table, const QStringList &measures, const LedgerPeriod &period,
-                     const BoundSql &condition = {});
+                     const BoundSql &condition = {}, KeptRead read = KeptRead::Whole);
+
+// How the rows of `table` (as KeptDaySums reads it) over `period` may be summed: Narrow when no
+// row of its stretches holds a figure beyond X_lo (KeptWideCondition), else Whole. Asked on
+// MainConnStr, in the state of the data the read that follows sees (ReadKeptDaySums).
+KeptRead KeptDaysRead(const QString &table, const LedgerPeriod &period);
+
+// The rows of `statement` of the kind of read KeptDaysRead gives for `table` over `period`, asked
+// and read in one state of the data on MainConnStr, with each of `figures` given whole
+// (WithKeptFigures).
+Db::RowSet ReadKeptDaySums(const QString &table, const LedgerPeriod &period,
+                           const QStringList &figures,
+                           const std::function<BoundSql(KeptRead)> &statement);

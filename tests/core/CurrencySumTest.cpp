@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 #include "support/TestProgramFolder.h"
 
+#include <QRandomGenerator>
 #include <QSqlRecord>
 
 #include <cmath>
@@ -96,6 +97,79 @@ TEST(CurrencySumTest, SumsEveryValueExactly)
         if (c.fault == Fault::None)
             EXPECT_EQ(total.value(), c.amount);
     }
+}
+
+// A stored value with more places than four is read as the money rule reads it: rounded half to
+// even where its decimal text shows a half (123.45675, 0.00025), whatever its double lies on;
+// from 2^39 on a value is its own rounding, a half of its binary value away from zero. A sum of
+// such values adds what each reads as.
+TEST(CurrencySumTest, ReadsEveryValueAsTheMoneyRule)
+{
+    TestProgramFolder folder;
+    const struct
+    {
+        double value;
+        qint64 units;
+    } cases[] = {
+        {123.45675, 1234568},
+        {-123.45675, -1234568},
+        {0.00025, 2},
+        {-0.00025, -2},
+        {0.00035, 4},
+        {0.000025, 0},
+        {0.00005, 0},
+        {0.00015, 2},
+        {1.23456789, 12346},
+        {0.03125, 312}, // a half in binary and in its text: to the even neighbour
+        {0.09375, 938},
+        {2.00005, 20000},
+        {2.00015, 20002},
+        {137438953472.03125, 1374389534720312},
+        {-137438953472.03125, -1374389534720312},
+        {549755813887.00005, 5497558138870001}, // the double lies above the half
+        {549755813888.03125, 5497558138880313}, // from 2^39 on: away from zero
+        {-549755813888.03125, -5497558138880313},
+        {922337203685476.75, 9223372036854767500},
+        {-922337203685477.0, -9223372036854770000},
+        {12.3457, 123457},
+        {0.0001, 1},
+        {-0.0, 0},
+    };
+    const QString read = QStringLiteral("SELECT %1").arg(Db::CurrencyUnitsSql("?"));
+    const auto units = [&](double value) {
+        // The value stands for a column: bound once for each of its uses.
+        const qsizetype uses = read.count(u'?');
+        return Db::scalar(MainConnStr, read, QVariantList(uses, value)).toLongLong();
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QByteArray::number(c.value, 'g', 17).constData());
+        EXPECT_EQ(qint64(MoneyFigure::of(c.value).tenThousandths()), c.units);
+        EXPECT_EQ(units(c.value), c.units);
+    }
+    // Values of every size with up to eight places, halves among them, against the rule itself.
+    QRandomGenerator random(390625);
+    for (int i = 0; i < 20000; ++i) {
+        const double scale = std::pow(10.0, random.bounded(16));
+        double value = std::floor(random.generateDouble() * scale);
+        const int places = random.bounded(9);
+        const qint64 fraction = random.bounded(qint64(std::pow(10.0, places)) + 1);
+        value += (i % 4 == 0 ? std::floor(fraction / 10.0) + 0.5 : double(fraction)) /
+                 std::pow(10.0, places);
+        if (random.bounded(2))
+            value = -value;
+        if (std::fabs(value) > Db::LargestCurrencyAmount)
+            continue;
+        SCOPED_TRACE(QByteArray::number(value, 'g', 17).constData());
+        ASSERT_EQ(units(value), qint64(MoneyFigure::of(value).tenThousandths()));
+    }
+    Db::exec(MainConnStr, "CREATE TABLE amounts (x REAL)");
+    for (const double value : {123.45675, 0.00025, 0.00025, 549755813888.03125})
+        Db::exec(MainConnStr, "INSERT INTO amounts (x) VALUES (?)", {value});
+    const QSqlRecord sums =
+        Db::select(MainConnStr,
+                   QStringLiteral("SELECT %1 FROM amounts").arg(Db::CurrencySumTerms("x")))
+            .first();
+    EXPECT_EQ(MoneyFigure::fromSums(sums.value(0), sums.value(1)).text(), "549755814011.4885");
 }
 
 } // namespace

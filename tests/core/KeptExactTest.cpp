@@ -65,7 +65,8 @@ using namespace keptexacttest;
 
 // Random writes as a shop's life makes them, with the edges of the form among ordinary values:
 // the largest amount either way, a barcode as a count, a ten-thousandth, nothing (NULL), an
-// amount far beyond (1e300) and an infinity; orders and bills added, changed, moved between
+// amount far beyond (1e300) and an infinity, values of more places than four written by hand
+// (read as the money rule reads them); orders and bills added, changed, moved between
 // days, shops, stages and reasons, approved and taken back, renumbered and deleted, lines with
 // them. After each write every kept table is what its rows give, and so it is when made again.
 TEST(KeptExactTest, RandomWritesKeepEveryTableAsCounted)
@@ -75,12 +76,27 @@ TEST(KeptExactTest, RandomWritesKeepEveryTableAsCounted)
     const auto pick = [&](const QVariantList &values) {
         return values.at(random.bounded(int(values.size())));
     };
-    const QVariantList edges{
-        Largest,       -Largest,   Barcode, 0.0001,
-        -0.0001,       40.9,       213.9,   869.2,
-        49999999500.0, 0.85,       1.0,     0.5,
-        0.0,           QVariant(), 1e300,   std::numeric_limits<double>::infinity(),
-        12.3457};
+    const QVariantList edges{Largest,
+                             -Largest,
+                             Barcode,
+                             0.0001,
+                             -0.0001,
+                             40.9,
+                             213.9,
+                             869.2,
+                             49999999500.0,
+                             0.85,
+                             1.0,
+                             0.5,
+                             0.0,
+                             QVariant(),
+                             1e300,
+                             std::numeric_limits<double>::infinity(),
+                             12.3457,
+                             123.45675,
+                             0.00025,
+                             -0.00025,
+                             137438953472.03125};
     const auto amount = [&]() -> QVariant {
         if (random.bounded(2))
             return pick(edges);

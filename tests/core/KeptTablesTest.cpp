@@ -90,12 +90,25 @@ TEST(KeptTablesTest, ATableInAnotherDefinitionIsMadeAgainWithThoseDrawnFromIt)
          {"DROP VIEW zt_TradeGoods_over_days_parts",
           "CREATE VIEW zt_TradeGoods_over_days_parts AS SELECT 1 AS LineID"},
          {"zt_TradeGoods_over_days", "zt_TradeGoods_over_months"}},
-        {"a month table lost", {"DROP TABLE zt_StockOut_Detail_months"},
+        {"a month table lost",
+         {"DROP TABLE zt_StockOut_Detail_months"},
          {"zt_StockOut_Detail_months"}},
-        {"a trigger lost", {"DROP TRIGGER zt_TradeGoods_snd_months_day_out"},
+        {"a trigger lost",
+         {"DROP TRIGGER zt_TradeGoods_snd_months_day_out"},
          {"zt_TradeGoods_snd_months"}},
-        {"a day table lost", {"DROP TABLE zt_TradeGoods_snd_days"},
+        {"a day table lost",
+         {"DROP TABLE zt_TradeGoods_snd_days"},
          {"zt_TradeGoods_snd_days", "zt_TradeGoods_snd_months"}},
+        // An index of another definition, or none, would let a read sum X_lo alone over rows
+        // that hold more.
+        {"the index of wide rows lost",
+         {"DROP INDEX zt_StockOut_Detail_days_wide"},
+         {"zt_StockOut_Detail_days", "zt_StockOut_Detail_months"}},
+        {"the index of wide rows of another definition",
+         {"DROP INDEX zt_StockOut_Detail_months_wide",
+          "CREATE INDEX zt_StockOut_Detail_months_wide ON zt_StockOut_Detail_months (\"Year\", "
+          "\"Month\") WHERE Count_hi <> 0"},
+         {"zt_StockOut_Detail_months"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,6 +1,7 @@
 // Rows read may be given cells worked out from several of their columns (a figure read in parts,
 // core/KeptFigures.h): the new rows keep each cell as made, find their columns by name, give
-// records as a read does, and order a made cell by its own value among the numbers.
+// records as a read does, and order a made cell by its own value among the numbers; cells kept
+// beside them are the cells read.
 
 #include "core/AppGlobals.h"
 #include "core/MoneyText.h"
@@ -38,4 +39,23 @@ TEST(RowSetCellsTest, MadeCellsAreKeptFoundAndOrdered)
     for (int row = 0; row < sorted.rowCount(); ++row)
         order << sorted.value(row, 1).toString();
     EXPECT_EQ(order, QStringList({"0.0015", "0.0007", "-0.0003", "-0.001"}));
+
+    // Columns kept as read beside cells made anew, from rows in another order: texts, nothing
+    // and made cells stay what they were, and each row gets its own new cell.
+    const Db::RowSet kept = sorted.withColumns(
+        {"Figure", "Key", "Twice"}, {1, 0, -1}, [](const Db::RowSet &rows, int row, int made) {
+            EXPECT_EQ(made, 0);
+            const MoneyFigure figure = rows.value(row, 1).value<MoneyFigure>();
+            return QVariant::fromValue(figure + figure);
+        });
+    ASSERT_EQ(kept.rowCount(), 4);
+    EXPECT_EQ(kept.columnIndex("twice"), 2);
+    EXPECT_TRUE(kept.isNull(1, 1));
+    QStringList cells;
+    for (int row = 0; row < kept.rowCount(); ++row)
+        cells << QStringList({kept.value(row, 0).toString(), kept.value(row, 1).toString(),
+                              kept.value(row, 2).toString()})
+                     .join(u'|');
+    EXPECT_EQ(cells, QStringList({"0.0015|a|0.003", "0.0007||0.0014", "-0.0003|c|-0.0006",
+                                  "-0.001|e|-0.002"}));
 }

@@ -278,7 +278,7 @@ TEST(MainSetupTest, AStepThatFailsIsNamedAndTheOthersAreMade)
         QStringList made;
     } cases[] = {
         {"a full disk",
-         [](DiskFaults &faults) { faults.leaveRoom(64 * 1024); },
+         [](DiskFaults &faults) { faults.leaveRoom(96 * 1024); },
          [](DiskFaults &faults) { faults.leaveRoom(-1); },
          {"建立数据表 zt_StockOut_Detail_days：磁盘空间不足：数据文件所在的磁盘只剩 [0-9.]+ [KMG]B "
           "可用，"

@@ -71,7 +71,7 @@ TEST(MainUpgradeTest, TheStartTellsWhatItCouldNotMakeAndTheWindowsSaySo)
         QStringList made;
     } cases[] = {
         {"a full disk",
-         [](DiskFaults &faults) { faults.leaveRoom(64 * 1024); },
+         [](DiskFaults &faults) { faults.leaveRoom(96 * 1024); },
          {"建立数据表 zt_StockOut_Detail_days：磁盘空间不足：数据文件所在的磁盘只剩 ",
           "建立数据表 zt_StockOut_Detail_months：它所依据的数据表 zt_StockOut_Detail_days 没有建立"},
          {"zt_Trade_CodID_PostID", "zt_StockIN_Detail_days"}},

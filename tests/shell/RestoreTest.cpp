@@ -439,7 +439,7 @@ TEST(RestoreTest, AnOlderBackupIsBroughtUpToDateBehindTheStartsWindow)
     const Counts before = countsOf(MainConnStr);
     const QString refused = restore();
     const QStringList lines = refused.split('\n');
-    ASSERT_EQ(lines.size(), 3) << refused.toStdString();
+    ASSERT_EQ(lines.size(), 4) << refused.toStdString();
     EXPECT_EQ(lines.at(0), "所选数据文件不能升级到本系统的格式，不能恢复！现有数据没有改变。");
     EXPECT_TRUE(lines.at(1).startsWith(
         "建立数据表 zt_StockOut_Detail_days：磁盘空间不足：数据文件所在的磁盘只剩 "))
@@ -449,9 +449,13 @@ TEST(RestoreTest, AnOlderBackupIsBroughtUpToDateBehindTheStartsWindow)
         QRegularExpression("只剩 ([0-9.]+ [KMG]B) 可用，约需 ([0-9.]+ [KMG]B)$").match(lines.at(1));
     ASSERT_TRUE(figures.hasMatch()) << lines.at(1).toStdString();
     EXPECT_EQ(figures.captured(1).toStdString(), Db::sizeText(faults.roomLeft()).toStdString());
-    EXPECT_GT(bytesOf(figures.captured(2)), faults.roomLeft());
+    // The need is shown to a tenth of its unit: up to half a tenth below what it is.
+    EXPECT_GT(bytesOf(figures.captured(2)) + 1024 * 1024 / 20, faults.roomLeft());
     EXPECT_EQ(lines.at(2), "建立数据表 zt_StockOut_Detail_months：它所依据的数据表 "
                            "zt_StockOut_Detail_days 没有建立");
+    EXPECT_TRUE(lines.at(3).startsWith(
+        "建立数据表 zt_StockIN_Detail_days：磁盘空间不足：数据文件所在的磁盘只剩 "))
+        << lines.at(3).toStdString();
     EXPECT_EQ(countsOf(MainConnStr), before);
     EXPECT_TRUE(hasCustomer(MainConnStr, "live"));
 

@@ -26,6 +26,7 @@
 #include "statistics/sta_StockINSumm.h"
 #include "statistics/sta_StockOUTSumm.h"
 #include "statistics/sta_TurnOver.h"
+#include "support/LargeKeptSales.h"
 #include "support/PaintedTexts.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
@@ -165,51 +166,6 @@ QStringList exportedColumn(StatisticsLedgerWindow &window, TestProgramFolder &fo
     for (const QStringList &row : table.rows)
         cells << row.value(column);
     return cells;
-}
-
-// Goods G1 of supplier 供甲 sold on two completed orders at 26101477941195.9336 and
-// 16294078359552.5078, and taken in and out on approved bills at the same two totals; the first
-// order has a line of G2 too, a barcode's count at the largest price, whose value is beyond what
-// any figure holds, its total 1.
-void addLines()
-{
-    rows::shop("甲店").add();
-    rows::goods("G1").set("Provider", "供甲").add();
-    rows::goods("G2").add();
-    Db::exec(MainConnStr, "INSERT INTO zt_Provider (Name) VALUES ('供甲')");
-    const double amounts[] = {26101477941195.9336, 16294078359552.5078};
-    int n = 0;
-    for (const double amount : amounts) {
-        auto order = rows::order(QStringLiteral("L%1").arg(++n))
-                         .stage("交易完成")
-                         .shop("甲店")
-                         .tradeTime("2012-03-05 10:00:00")
-                         .shipped()
-                         .set("sndTime", "2012-03-05")
-                         .set("overTime", "2012-03-05")
-                         .received(amount)
-                         .line(rows::line("G1", 1).price(amount).total(amount).set("Profit", 1));
-        if (n == 1)
-            order.line(rows::line("G2", 6901234567890.0)
-                           .price(Db::LargestCurrencyAmount)
-                           .total(1)
-                           .set("Profit", 1));
-        order.add();
-    }
-    for (const char *bill : {"zt_StockIN", "zt_StockOut"}) {
-        const bool in = QLatin1String(bill) == QLatin1String("zt_StockIN");
-        Db::exec(MainConnStr, QStringLiteral("INSERT INTO %1 (ID, \"Date\", Reason, %2) VALUES "
-                                             "('B1', '2012-03-05', '采购', '已审核')")
-                                  .arg(QLatin1String(bill), in ? QStringLiteral("curStatus")
-                                                               : QStringLiteral("Status")));
-        for (const double amount : amounts)
-            Db::exec(MainConnStr,
-                     QStringLiteral("INSERT INTO %1_Detail (ID, GoodsNO, \"Count\", Price, %2) "
-                                    "VALUES ('B1', 'G1', 1, ?, ?)")
-                         .arg(QLatin1String(bill),
-                              in ? QStringLiteral("\"money\"") : QStringLiteral("Total")),
-                     {amount, amount});
-    }
 }
 
 } // namespace keptlargefigurestest
@@ -452,8 +408,8 @@ TEST(KeptLargeFiguresTest, AColumnOfFiguresSortsByValue)
 TEST(KeptLargeFiguresTest, TheLineLedgersShowTheExactFigures)
 {
     TestProgramFolder folder;
-    addLines();
-    const QString sum = QStringLiteral("42395556300748.4414");
+    largekeptsales::AddSales();
+    const QString sum = largekeptsales::SumText;
     const QString beyond = QStringLiteral("超出范围");
     const struct
     {

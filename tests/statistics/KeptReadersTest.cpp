@@ -12,6 +12,8 @@
 #include "statistics/SellSummary.h"
 #include "statistics/ShopPerformance.h"
 #include "statistics/StockSummary.h"
+#include "statistics/SummaryStatement.h"
+#include "support/LargeKeptSales.h"
 #include "support/RowBuilders.h"
 #include "support/TestProgramFolder.h"
 
@@ -21,57 +23,8 @@
 
 namespace keptreaderstest {
 
-const double First = 26101477941195.9336;
-const double Second = 16294078359552.5078;
-const QString Sum = QStringLiteral("42395556300748.4414");
+using largekeptsales::SumText;
 const LedgerPeriod March{QDate(2012, 3, 1), QDate(2012, 3, 31)};
-
-// Two orders of the two amounts, complete and shipped on one day in one shop, each with a line
-// of goods G1 at its amount; a line of G2 whose value (a barcode's count at the largest price) is
-// beyond the form. Stock bills in and out of G1 of the two amounts.
-void addShop()
-{
-    rows::shop("甲店").add();
-    rows::goods("G1").set("Provider", "供甲").add();
-    Db::exec(MainConnStr, QStringLiteral("INSERT INTO zt_Provider (Name) VALUES ('供甲')"));
-    int n = 0;
-    for (const double amount : {First, Second}) {
-        auto order =
-            rows::order(QStringLiteral("T%1").arg(++n))
-                .stage("交易完成")
-                .shop("甲店")
-                .tradeTime("2012-03-05 10:00:00")
-                .shipped()
-                .set("sndTime", "2012-03-05")
-                .paid()
-                .set("RcvTime", "2012-03-05")
-                .set("overTime", "2012-03-05")
-                .received(amount)
-                .profit(amount)
-                .actualPostage(amount)
-                .line(rows::line("G1", 1).price(amount).total(amount).set("Profit", amount));
-        if (n == 1)
-            order.line(rows::line("G2", 6901234567890.0)
-                           .price(Db::LargestCurrencyAmount)
-                           .total(1)
-                           .set("Profit", 1));
-        order.add();
-    }
-    for (const char *bill : {"zt_StockIN", "zt_StockOut"}) {
-        const bool in = QLatin1String(bill) == QLatin1String("zt_StockIN");
-        Db::exec(MainConnStr, QStringLiteral("INSERT INTO %1 (ID, \"Date\", Reason, %2) VALUES "
-                                             "('B1', '2012-03-05', '采购', '已审核')")
-                                  .arg(QLatin1String(bill), in ? QStringLiteral("curStatus")
-                                                               : QStringLiteral("Status")));
-        for (const double amount : {First, Second})
-            Db::exec(MainConnStr,
-                     QStringLiteral("INSERT INTO %1_Detail (ID, GoodsNO, \"Count\", Price, %2) "
-                                    "VALUES ('B1', 'G1', 1, ?, ?)")
-                         .arg(QLatin1String(bill),
-                              in ? QStringLiteral("\"money\"") : QStringLiteral("Total")),
-                     {amount, amount});
-    }
-}
 
 // The cell of `column` in the row whose first cell is `key` (or the first row).
 QVariant cellOf(const Db::RowSet &rows, const QString &key, const QString &column)
@@ -90,7 +43,7 @@ using namespace keptreaderstest;
 TEST(KeptReadersTest, EveryReadGivesTheExactFigure)
 {
     TestProgramFolder folder;
-    addShop();
+    largekeptsales::AddSales();
     const struct
     {
         const char *report;
@@ -100,9 +53,9 @@ TEST(KeptReadersTest, EveryReadGivesTheExactFigure)
         QString shown; // the exact text; empty: beyond range
     } cases[] = {
         {"sales summary", [] { return ReadSellSummary(March, QStringLiteral("所有")); }, "G1",
-         "Total", Sum},
+         "Total", SumText},
         {"sales summary, net value", [] { return ReadSellSummary(March, QStringLiteral("所有")); },
-         "G1", "Net_Value", Sum},
+         "G1", "Net_Value", SumText},
         {"sales summary, a value beyond the form",
          [] { return ReadSellSummary(March, QStringLiteral("所有")); },
          "G2",
@@ -113,18 +66,19 @@ TEST(KeptReadersTest, EveryReadGivesTheExactFigure)
          "6901234567890"},
         {"stock-in summary",
          [] { return ReadStockSummary(StockBillKind::In, March, QStringLiteral("所有")); }, "G1",
-         "Total", Sum},
+         "Total", SumText},
         {"stock-out summary",
          [] { return ReadStockSummary(StockBillKind::Out, March, QStringLiteral("所有")); }, "G1",
-         "Total", Sum},
-        {"goods ranking", [] { return ReadGoodsRanking(March); }, "G1", "Total", Sum},
-        {"supplier analysis", [] { return ReadProviderAnalysis(March); }, "供甲", "Sale", Sum},
+         "Total", SumText},
+        {"goods ranking", [] { return ReadGoodsRanking(March); }, "G1", "Total", SumText},
+        {"supplier analysis", [] { return ReadProviderAnalysis(March); }, "供甲", "Sale", SumText},
         {"daily report", [] { return ReadDailyReport(March, QStringLiteral("所有")); },
-         "2012-03-05", "Turnover", Sum},
+         "2012-03-05", "Turnover", SumText},
         {"daily report, postage", [] { return ReadDailyReport(March, QStringLiteral("所有")); },
-         "2012-03-05", "PostFee", Sum},
-        {"shop performance", [] { return ReadShopPerformance(March); }, "甲店", "Turnover", Sum},
-        {"average order value", [] { return ReadOrderPrice(March); }, "甲店", "Turnover", Sum},
+         "2012-03-05", "PostFee", SumText},
+        {"shop performance", [] { return ReadShopPerformance(March); }, "甲店", "Turnover",
+         SumText},
+        {"average order value", [] { return ReadOrderPrice(March); }, "甲店", "Turnover", SumText},
         {"average order value, the average", [] { return ReadOrderPrice(March); }, "甲店", "Profit",
          "21197778150374.2207"},
     };
@@ -141,4 +95,112 @@ TEST(KeptReadersTest, EveryReadGivesTheExactFigure)
         EXPECT_EQ(cell.toString(), c.shown);
         EXPECT_EQ(cell.toDouble(), c.shown.toDouble());
     }
+}
+
+// Most kept rows hold each figure in X_lo alone, and a read sums that column alone where no row
+// of its period holds more. Goods G1 sold, finished and taken in and out on 2012-02-10 and
+// 2012-02-11 at 600000.5 and 700000.25: each day's row holds its amount in X_lo, February's
+// month row their sum, which passes X_lo's million. Over the two days every ledger reads X_lo
+// alone; over the first quarter it reads February's row whole. Both give the exact sum.
+TEST(KeptReadersTest, AReadSumsXLoAloneWhereNoRowOfItsPeriodHoldsMore)
+{
+    TestProgramFolder folder;
+    rows::goods("G1").stock(1).set("Provider", "供甲").add();
+    Db::exec(MainConnStr, QStringLiteral("INSERT INTO zt_Provider (Name) VALUES ('供甲')"));
+    const struct
+    {
+        const char *day;
+        double amount;
+    } sales[] = {{"2012-02-10", 600000.5}, {"2012-02-11", 700000.25}};
+    int n = 0;
+    for (const auto &sale : sales) {
+        const QString day = QString::fromLatin1(sale.day);
+        rows::order(QStringLiteral("T%1").arg(++n))
+            .stage("交易完成")
+            .shipped()
+            .set("sndTime", day)
+            .set("overTime", day)
+            .line(rows::line("G1", 1).price(sale.amount).total(sale.amount))
+            .add();
+        for (const char *bill : {"zt_StockIN", "zt_StockOut"}) {
+            const bool in = QLatin1String(bill) == QLatin1String("zt_StockIN");
+            const QString id = QStringLiteral("B%1").arg(n);
+            Db::exec(MainConnStr,
+                     QStringLiteral("INSERT INTO %1 (ID, \"Date\", Reason, %2) VALUES "
+                                    "(?, ?, '采购', '已审核')")
+                         .arg(QLatin1String(bill),
+                              in ? QStringLiteral("curStatus") : QStringLiteral("Status")),
+                     {id, day});
+            Db::exec(MainConnStr,
+                     QStringLiteral("INSERT INTO %1_Detail (ID, GoodsNO, \"Count\", Price, %2) "
+                                    "VALUES (?, 'G1', 1, ?, ?)")
+                         .arg(QLatin1String(bill),
+                              in ? QStringLiteral("\"money\"") : QStringLiteral("Total")),
+                     {id, sale.amount, sale.amount});
+        }
+    }
+    const QString all = QStringLiteral("所有");
+    const struct
+    {
+        const char *report;
+        QString table;
+        std::function<Db::RowSet(const LedgerPeriod &)> read;
+        QString key;
+        QString column;
+    } readers[] = {
+        {"sales summary", "zt_TradeGoods_snd_days",
+         [&](const LedgerPeriod &p) { return ReadSellSummary(p, all); }, "G1", "Total"},
+        {"stock-in summary", "zt_StockIN_Detail_days",
+         [&](const LedgerPeriod &p) { return ReadStockSummary(StockBillKind::In, p, all); }, "G1",
+         "Total"},
+        {"stock-out summary", "zt_StockOut_Detail_days",
+         [&](const LedgerPeriod &p) { return ReadStockSummary(StockBillKind::Out, p, all); }, "G1",
+         "Total"},
+        {"goods ranking", "zt_TradeGoods_over_days",
+         [](const LedgerPeriod &p) { return ReadGoodsRanking(p); }, "G1", "Total"},
+        {"slow sellers", "zt_TradeGoods_over_days",
+         [](const LedgerPeriod &p) { return ReadUnsalableGoods(p, 5, 0); }, "G1", "Total"},
+        {"supplier analysis", "zt_TradeGoods_over_days",
+         [](const LedgerPeriod &p) { return ReadProviderAnalysis(p); }, "供甲", "Sale"},
+    };
+    const struct
+    {
+        const char *span;
+        LedgerPeriod period;
+        KeptRead read;
+    } spans[] = {
+        {"the two days", {QDate(2012, 2, 10), QDate(2012, 2, 11)}, KeptRead::Narrow},
+        {"the first quarter", {QDate(2012, 1, 1), QDate(2012, 3, 31)}, KeptRead::Whole},
+    };
+    for (const auto &r : readers) {
+        for (const auto &s : spans) {
+            SCOPED_TRACE(std::string(r.report) + ", " + s.span);
+            // The stock-in lines are kept per day alone: its days hold no more than X_lo.
+            const bool daysAlone = r.table == QLatin1String("zt_StockIN_Detail_days");
+            EXPECT_EQ(KeptDaysRead(r.table, s.period), daysAlone ? KeptRead::Narrow : s.read);
+            const QVariant cell = cellOf(r.read(s.period), r.key, r.column);
+            EXPECT_EQ(cell.toString(), "1300000.75");
+        }
+    }
+}
+
+// The stock value of a supplier is the exact product of each goods' stock and purchase price,
+// rounded half to even as a currency column keeps a product, summed exactly: 1.5 pieces at
+// 123456789012.3457 are 185185183518.5186 (a double makes 185185183518.519), and beside them
+// two pieces at the largest amount leave every range.
+TEST(KeptReadersTest, ASuppliersStockValueIsTheExactSumOfItsProducts)
+{
+    TestProgramFolder folder;
+    for (const char *supplier : {"供甲", "供乙"})
+        Db::exec(MainConnStr, QStringLiteral("INSERT INTO zt_Provider (Name) VALUES (?)"),
+                 {QString::fromUtf8(supplier)});
+    rows::goods("G1").set("Provider", "供甲").stock(1.5).cost(123456789012.3457).add();
+    rows::goods("G2").set("Provider", "供甲").stock(3).cost(249822260190.8144).add();
+    rows::goods("G3").set("Provider", "供乙").stock(2).cost(Db::LargestCurrencyAmount).add();
+    const Db::RowSet rows = ReadProviderAnalysis({QDate(2012, 3, 1), QDate(2012, 3, 31)});
+    // 185185183518.5186 + 749466780572.4432
+    EXPECT_EQ(cellOf(rows, "供甲", "Total").toString(), "934651964090.9618");
+    const QVariant beyond = cellOf(rows, "供乙", "Total");
+    ASSERT_EQ(beyond.metaType(), QMetaType::fromType<MoneyFigure>());
+    EXPECT_TRUE(beyond.value<MoneyFigure>().beyondReach());
 }

@@ -2,6 +2,7 @@
 
 #include "core/AppGlobals.h"
 #include "core/KeptForm.h"
+#include "core/MoneyText.h"
 #include "platform/db/Database.h"
 
 #include <QDateTime>
@@ -312,10 +313,7 @@ QList<QPair<QString, bool>> keyColumns(const QString &table)
 
 Units UnitsOf(double value)
 {
-    const auto whole = static_cast<long long>(value);
-    const double rest = (value - double(whole)) * 10000;
-    const auto rounded = static_cast<long long>(rest + (rest < 0 ? -0.5 : 0.5));
-    return Units(whole) * 10000 + rounded;
+    return MoneyFigure::of(value).tenThousandths();
 }
 
 Figure DifferencePart(Units a, Units b)

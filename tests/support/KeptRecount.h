@@ -15,8 +15,8 @@ namespace keptrecount {
 
 using Units = __int128;
 
-// The ten-thousandths of a stored value: the decimal of the double rounded at the fourth place
-// as SQLite's round() does it (a five at the fifth place away from zero).
+// The ten-thousandths of a stored value within the largest amount, as the money rule reads it
+// (MoneyFigure::of).
 Units UnitsOf(double value);
 // The product of whole ten-thousandths (two or three factors) rounded half to even to the
 // ten-thousandth.

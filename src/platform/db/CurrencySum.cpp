@@ -1,15 +1,55 @@
 #include "platform/db/CurrencySum.h"
 
+#include "platform/db/CurrencyRange.h"
+
 namespace Db {
 
 QString CurrencySumTerms(const QString &column)
 {
-    // w: the whole part (cut toward zero); f: the fraction in ten-thousandths, taken from
-    // x - w, which is exact, so no product of x itself is ever formed.
-    const QString whole = QStringLiteral("CAST(%1 AS INTEGER)").arg(column);
-    return QStringLiteral("sum(%2 / 1000000), sum((%2 % 1000000) * 10000 + "
-                          "CAST(round((%1 - %2) * 10000) AS INTEGER))")
-        .arg(column, whole);
+    // A value beyond the largest amount counts as 10^15 millions of its sign: the sum is then
+    // beyond every range (MoneyFigure::fromSums).
+    const QString held = QStringLiteral("%1 BETWEEN -%2 AND %2")
+                             .arg(column, QString::number(qint64(LargestCurrencyAmount)));
+    const QString units = CurrencyUnitsSql(column);
+    const QString unit = QString::number(UnitsPerMillion);
+    return QStringLiteral("sum(CASE WHEN %1 THEN %2 / %3 WHEN %4 < 0 THEN -1000000000000000 "
+                          "WHEN %4 > 0 THEN 1000000000000000 END), "
+                          "sum(CASE WHEN %1 THEN %2 % %3 END)")
+        .arg(held, units, unit, column);
+}
+
+QString CurrencyUnitsSql(const QString &value)
+{
+    // As ToCurrency works: from 2^39 on a value is its own rounding, its ten-thousandths those
+    // of its exact binary value with a half away from zero, as its decimal text has them
+    // (the fraction times 10^4 is exact there). Below, the value times 10^4 (s) rounded to the
+    // nearest whole number, a half to the even one; only next to a half does the decimal text
+    // decide, and there a half at the fifth place of its twelve goes to the even neighbour of s
+    // cut toward zero. The text's half is found on the fraction f: f * 10^4 less the half,
+    // worked out exactly as a * 10^4 + b * 10^4 with a the fraction cut at 2^-30 (both products
+    // exact), lies within half a unit of the twelfth place. The constants are worked out as
+    // ToCurrency's literals are (1.0 / 10^6 is the double nearest 1e-6).
+    QString s = QStringLiteral("(%1 * 10000.0)").arg(value);
+    const QString cut = QStringLiteral("CAST(%1 AS INTEGER)").arg(s);
+    const QString sign = QStringLiteral("(CASE WHEN %1 < 0 THEN -1 ELSE 1 END)").arg(value);
+    const QString fraction = QStringLiteral("abs(%1 - %2)").arg(s, cut);
+    const QString near = QStringLiteral("abs(%1 - 0.5) <= 1.0 / 1000000 + abs(%2) * (1.0 / "
+                                        "100000000000000)")
+                             .arg(fraction, s);
+    const QString f = QStringLiteral("(abs(%1) - CAST(abs(%1) AS INTEGER))").arg(value);
+    const QString a = QStringLiteral("(CAST(%1 * 1073741824 AS INTEGER) / 1073741824.0)").arg(f);
+    const QString textHalf =
+        QStringLiteral("abs(%1 * 10000 - (CAST(%2 * 10000 AS INTEGER) + 0.5) + (%2 - %1) * 10000) "
+                       "< 0.000000005")
+            .arg(a, f);
+    const QString odd = QStringLiteral("%1 % 2 <> 0").arg(cut);
+    return QStringLiteral(
+               "(CASE WHEN abs(%1) >= 549755813888.0 THEN CAST(%1 AS INTEGER) * 10000 + "
+               "CAST(round((%1 - CAST(%1 AS INTEGER)) * 10000) AS INTEGER) "
+               "WHEN NOT (%2) THEN CAST(round(%3) AS INTEGER) "
+               "WHEN %4 THEN %5 + CASE WHEN %6 THEN %7 ELSE 0 END "
+               "ELSE %5 + CASE WHEN %8 > 0.5 OR (%8 = 0.5 AND %6) THEN %7 ELSE 0 END END)")
+        .arg(value, near, s, textHalf, cut, odd, sign, fraction);
 }
 
 __int128 CurrencySumUnits(const QVariant &millions, const QVariant &rest)

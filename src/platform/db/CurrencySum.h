@@ -18,8 +18,16 @@ constexpr qint64 UnitsPerMillion = Q_INT64_C(10000000000);
 
 // The two terms of a select list ("sum(...), sum(...)") that sum the currency column
 // `column` exactly; CurrencySumUnits reads the two values they give. `column` is a name
-// (or expression) the program chose, never user input.
+// (or expression) the program chose, never user input. Each value counts as CurrencyUnitsSql
+// takes it; one beyond the largest amount puts the sum beyond every range.
 QString CurrencySumTerms(const QString &column);
+
+// The ten-thousandths of a stored value within the largest amount, as an SQL term over the
+// value `value` (a name the program chose, or a term: it is used many times): what ToCurrency
+// rounds it to, as a figure counts it (MoneyFigure::of), a value with more places than four
+// rounded half to even where its decimal text shows a half. NULL for NULL; a value beyond the
+// largest amount gives no meaningful number.
+QString CurrencyUnitsSql(const QString &value);
 
 // The sum, in ten-thousandths, of the two values CurrencySumTerms gave; null values (no rows)
 // count as 0.

@@ -131,6 +131,13 @@ public:
     // beside a cell of its type.
     RowSet withCells(const QStringList &names,
                      const std::function<QVariantList(const RowSet &rows, int row)> &cellsOf) const;
+    // The same rows under the columns `names`, each a column of these rows as read (its index in
+    // `columns`) or, for -1 there, a cell made by `madeOf` for the row (`made` counting the
+    // made columns from 0, left to right): withCells for rows most of whose cells stay as they
+    // are, without reading them.
+    RowSet
+    withColumns(const QStringList &names, const QList<int> &columns,
+                const std::function<QVariant(const RowSet &rows, int row, int made)> &madeOf) const;
 
     struct Data;
 

@@ -365,56 +365,121 @@ RowSet RowSet::sorted(const QList<SortKey> &keys) const
     return result;
 }
 
-RowSet RowSet::withCells(const QStringList &names,
-                         const std::function<QVariantList(const RowSet &, int)> &cellsOf) const
+namespace rowset_detail {
+
+// Stores a cell given as a value: as SQLite would give it where it is of such a type, else as
+// made.
+RowSet::Data::Cell storedCell(RowSet::Data &data, const QVariant &cell)
 {
-    auto data = std::make_shared<Data>();
+    RowSet::Data::Cell stored;
+    stored.integer = 0;
+    switch (cell.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        stored.type = SQLITE_INTEGER;
+        stored.integer = cell.toLongLong();
+        break;
+    case QMetaType::Double:
+        stored.type = SQLITE_FLOAT;
+        stored.real = cell.toDouble();
+        break;
+    case QMetaType::QString: {
+        if (cell.isNull()) {
+            stored.type = SQLITE_NULL;
+            break;
+        }
+        stored.type = SQLITE_TEXT;
+        const QByteArray text = cell.toString().toUtf8();
+        appendBytes(data, stored, text.constData(), int(text.size()));
+        break;
+    }
+    case QMetaType::UnknownType:
+        stored.type = SQLITE_NULL;
+        break;
+    default:
+        stored.type = RowSet::Data::Made;
+        stored.integer = qint64(data.made.size());
+        data.made.push_back(cell);
+        break;
+    }
+    return stored;
+}
+
+std::shared_ptr<detail::Shape> namedShape(const QStringList &names)
+{
     auto shape = std::make_shared<detail::Shape>();
     shape->names = names;
     for (const QString &name : names)
         shape->tables.append(QString());
     for (qsizetype i = names.size() - 1; i >= 0; --i)
         shape->firstByName.insert(names.at(i).toCaseFolded(), int(i));
+    return shape;
+}
+
+} // namespace rowset_detail
+
+RowSet RowSet::withCells(const QStringList &names,
+                         const std::function<QVariantList(const RowSet &, int)> &cellsOf) const
+{
+    auto data = std::make_shared<Data>();
+    auto shape = rowset_detail::namedShape(names);
     data->columns = int(names.size());
     for (int row = 0; row < rowCount(); ++row) {
         const QVariantList cells = cellsOf(*this, row);
         for (int column = 0; column < data->columns; ++column) {
             const QVariant cell = cells.value(column);
-            Data::Cell stored;
-            stored.integer = 0;
-            switch (cell.typeId()) {
-            case QMetaType::LongLong:
-            case QMetaType::Int:
-                stored.type = SQLITE_INTEGER;
-                stored.integer = cell.toLongLong();
-                break;
-            case QMetaType::Double:
-                stored.type = SQLITE_FLOAT;
-                stored.real = cell.toDouble();
-                break;
-            case QMetaType::QString: {
-                if (cell.isNull()) {
-                    stored.type = SQLITE_NULL;
-                    break;
-                }
-                stored.type = SQLITE_TEXT;
-                const QByteArray text = cell.toString().toUtf8();
-                rowset_detail::appendBytes(*data, stored, text.constData(), int(text.size()));
-                break;
-            }
-            case QMetaType::UnknownType:
-                stored.type = SQLITE_NULL;
-                break;
-            default:
-                stored.type = Data::Made;
-                stored.integer = qint64(data->made.size());
-                data->made.push_back(cell);
-                break;
-            }
-            data->append(stored);
+            data->append(rowset_detail::storedCell(*data, cell));
             if (row == 0) {
                 QSqlField field(names.at(column),
                                 cell.isValid() ? cell.metaType() : QMetaType::fromType<QString>());
+                shape->record.append(field);
+            }
+        }
+        ++data->rows;
+    }
+    if (data->rows == 0) {
+        for (const QString &name : names)
+            shape->record.append(QSqlField(name, QMetaType::fromType<QString>()));
+    }
+    data->shape = std::move(shape);
+    RowSet rows;
+    rows.m_data = std::move(data);
+    return rows;
+}
+
+RowSet RowSet::withColumns(
+    const QStringList &names, const QList<int> &columns,
+    const std::function<QVariant(const RowSet &rows, int row, int made)> &madeOf) const
+{
+    auto data = std::make_shared<Data>();
+    auto shape = rowset_detail::namedShape(names);
+    data->columns = int(names.size());
+    for (int row = 0; row < rowCount(); ++row) {
+        const int from = stored(row);
+        int made = 0;
+        for (int column = 0; column < data->columns; ++column) {
+            const int kept = columns.value(column, -1);
+            if (kept < 0) {
+                const QVariant cell = madeOf(*this, row, made++);
+                data->append(rowset_detail::storedCell(*data, cell));
+                if (row == 0)
+                    shape->record.append(QSqlField(
+                        names.at(column),
+                        cell.isValid() ? cell.metaType() : QMetaType::fromType<QString>()));
+                continue;
+            }
+            Data::Cell cell = m_data->cell(from, kept);
+            if (cell.type == SQLITE_TEXT || cell.type == SQLITE_BLOB)
+                rowset_detail::appendBytes(*data, cell, m_data->bytesOf(cell),
+                                           int(cell.bytes.size));
+            else if (cell.type == Data::Made) {
+                cell.integer = qint64(data->made.size());
+                data->made.push_back(m_data->made[size_t(m_data->cell(from, kept).integer)]);
+            }
+            data->append(cell);
+            if (row == 0) {
+                QSqlField field = m_data->shape->record.field(kept);
+                field.setName(names.at(column));
                 shape->record.append(field);
             }
         }
