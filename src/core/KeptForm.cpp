@@ -592,8 +592,10 @@ QStringList partColumns(const Figure &figure, const QString &sign)
 
 // The INSERT that fills `table` with every part of its sources at once, each part added to its
 // row as the trigger that moves it adds it, without going through the trigger. The parts come
-// in their sources' order, most often the table's own (orders and bills are written day after
-// day, and the day leads the key), so that each adds to a row near the table's end.
+// in the order of the table's key, so that each adds to its table's last row or appends one:
+// in their sources' order (by day, but the goods of a day in no order) the rows would go in
+// between, and a stretch of days would lie on pages out of order, which a read from a cold
+// start then reads in many small waits and far more bytes, the system reading ahead of each.
 QString fillOf(const QString &table, const QStringList &keyColumns, const QStringList &primary,
                const QString &countColumn, const QList<Figure> &figures)
 {
@@ -613,13 +615,17 @@ QString fillOf(const QString &table, const QStringList &keyColumns, const QStrin
         columns << KeptColumns(figure.name);
         values << partColumns(figure, QString());
     }
+    QStringList order;
+    for (const QString &key : primary)
+        order.append(name(key));
     // Each stage worked out once: OFFSET keeps SQLite from copying the view's terms into the
     // parts' and the parts' into each use.
     return QStringLiteral("INSERT INTO %1 (%2)\nSELECT %3\nFROM (SELECT %4\n    FROM (SELECT * "
-                          "FROM %1_parts LIMIT -1 OFFSET 0) v LIMIT -1 OFFSET 0) p WHERE true\n%5")
+                          "FROM %1_parts ORDER BY %5 LIMIT -1 OFFSET 0) v LIMIT -1 OFFSET 0) p "
+                          "WHERE true\n%6")
         .arg(table, columns.join(QStringLiteral(", ")), values.join(QStringLiteral(",\n    ")),
              (keys + partsOf(figures, QStringLiteral("v."))).join(QStringLiteral(",\n    ")),
-             onConflictAdd(primary, countColumn, names));
+             order.join(QStringLiteral(", ")), onConflictAdd(primary, countColumn, names));
 }
 
 // The view the parts are moved through, the trigger that adds a moved part (Sign 1) to its row

@@ -154,3 +154,45 @@ TEST(KeptTablesTest, ATableInAnotherDefinitionIsMadeAgainWithThoseDrawnFromIt)
     }
     EXPECT_EQ(names(PendingKeptTables(MainConnStr)), QStringList());
 }
+
+// A day table is filled in the order of its key, whatever order its lines were written in (the
+// goods of a day come as the orders came): its pages follow one another as its rows do, so that
+// a stretch of days read from a cold start is read from the disk in one sweep, not page by page
+// in between other data the system reads ahead.
+TEST(KeptTablesTest, AFilledDayTableLiesOnItsPagesInTheOrderOfItsRows)
+{
+    TestProgramFolder folder;
+    // The table lost with what keeps it, as a file made without it.
+    for (const QSqlRecord &trigger :
+         Db::select(MainConnStr, "SELECT name FROM sqlite_master WHERE type = 'trigger' AND "
+                                 "name LIKE 'zt_TradeGoods_snd_%'"))
+        Db::exec(MainConnStr, "DROP TRIGGER " + Db::quoteName(trigger.value(0).toString()));
+    Db::exec(MainConnStr, "DROP TABLE zt_TradeGoods_snd_days");
+    Db::exec(MainConnStr, "DROP TABLE zt_TradeGoods_snd_months");
+    // Rows enough for tens of pages, each day's goods written last first.
+    for (const char *day : {"2012-02-01", "2012-02-02", "2012-02-03"}) {
+        rows::Order order = rows::order(QStringLiteral("T") + day)
+                                .stage("交易完成")
+                                .shipped()
+                                .set("sndTime", QStringLiteral("%1 10:00:00").arg(day));
+        for (int goods = 1200; goods > 0; --goods)
+            order.line(rows::line(QStringLiteral("G%1").arg(goods, 5, 10, QChar(u'0')), 1)
+                           .price(goods)
+                           .total(goods));
+        order.add();
+    }
+    // No free page of the file for the fill to take out of its turn.
+    Db::exec(MainConnStr, "VACUUM");
+
+    EnsureKeptTables(MainConnStr);
+    const QList<QSqlRecord> leaves =
+        Db::select(MainConnStr, "SELECT pageno FROM dbstat WHERE name = 'zt_TradeGoods_snd_days' "
+                                "AND pagetype = 'leaf' ORDER BY path");
+    ASSERT_GT(leaves.size(), 20);
+    int outOfTurn = 0;
+    for (qsizetype i = 1; i < leaves.size(); ++i)
+        outOfTurn += leaves.at(i).value(0).toLongLong() < leaves.at(i - 1).value(0).toLongLong();
+    EXPECT_EQ(outOfTurn, 0);
+    EXPECT_EQ(Db::scalar(MainConnStr, "SELECT sum(Lines) FROM zt_TradeGoods_snd_days").toInt(),
+              3600);
+}
