@@ -595,14 +595,35 @@ QStringList partColumns(const Figure &figure, const QString &sign)
                                          : sign + QStringLiteral("(%1 IS NULL)").arg(p)};
 }
 
+// The statements that fill `table` (made by `create`, empty, nothing on it yet) with the rows
+// `select` gives for `columns`, added as `conflict` adds them: first to a temporary table of
+// the same key (in memory), which keeps them in the order of that key whatever order they come
+// in, then copied to `table` whole. A copy of one table to another of the same definition
+// (SQLite's transfer of whole records, which a column list, an ORDER BY or an index the source
+// lacks would forgo) writes the rows in the order of their key onto pages one after the other,
+// those freed by the table the file held before as well: the rows added to `table` in their
+// sources' order would go in between, and its pages, also when appended, take the freed ones in
+// their list's order, mostly backwards, so that a stretch of days read from a cold start would
+// be read page by page in many small waits rather than in one sweep.
+QStringList stagedFill(const QString &table, const QString &create, const QString &columns,
+                       const QString &select, const QString &conflict)
+{
+    const QString staged = table + QStringLiteral("_fill");
+    const QString head = QStringLiteral("CREATE TABLE %1 (").arg(table);
+    Q_ASSERT(create.startsWith(head));
+    return {
+        QStringLiteral("CREATE TEMP TABLE %1 (").arg(staged) + create.mid(head.size()),
+        QStringLiteral("INSERT INTO temp.%1 (%2)\n%3\n%4").arg(staged, columns, select, conflict),
+        QStringLiteral("INSERT INTO %1 SELECT * FROM temp.%2").arg(table, staged),
+        QStringLiteral("DROP TABLE temp.%1").arg(staged),
+    };
+}
+
 // The statements that fill `table` (made by `create`) with every part of its sources at once,
 // each part added to its row as the trigger that moves it adds it, without going through the
-// trigger. The parts are added in their sources' order to a temporary table of the same key,
-// whose rows then go to `table` in the order of that key, each appended after the last: added
-// to `table` in their sources' order (by day, but the goods of a day in no order) the rows would
-// go in between, and a stretch of days would lie on pages out of order, which a read from a cold
-// start then reads in many small waits and far more bytes, the system reading ahead of each.
-// Sorting the parts instead costs a sort of every line, where the rows are often far fewer.
+// trigger (in a sort of every part instead, the rows are often far fewer than the parts); or
+// from the rows of a finer table made before it that hold its figures (`finer`, those rows that
+// `finerWhere` keeps).
 QStringList fillOf(const QString &table, const QString &create, const QStringList &keyColumns,
                    const QStringList &primary, const QString &countColumn,
                    const QList<Figure> &figures, const QString &finer, const QString &finerWhere)
@@ -623,16 +644,10 @@ QStringList fillOf(const QString &table, const QString &create, const QStringLis
         columns << KeptColumns(figure.name);
         values << partColumns(figure, QString());
     }
-    QStringList order;
-    for (const QString &key : primary)
-        order.append(name(key));
-    const QString staged = table + QStringLiteral("_fill");
-    const QString head = QStringLiteral("CREATE TABLE %1 (").arg(table);
-    Q_ASSERT(create.startsWith(head));
     const QString list = columns.join(QStringLiteral(", "));
     // Each stage worked out once: OFFSET keeps SQLite from copying the view's terms into the
     // parts' and the parts' into each use. The rows of a finer table are sums already.
-    const QString from =
+    const QString select =
         finer.isEmpty()
             ? QStringLiteral("SELECT %1\nFROM (SELECT %2\n    FROM (SELECT * FROM %3_parts "
                              "LIMIT -1 OFFSET 0) v LIMIT -1 OFFSET 0) p WHERE true")
@@ -641,14 +656,7 @@ QStringList fillOf(const QString &table, const QString &create, const QStringLis
                            .join(QStringLiteral(",\n    ")),
                        table)
             : QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(list, finer, finerWhere);
-    return {
-        QStringLiteral("CREATE TEMP TABLE %1 (").arg(staged) + create.mid(head.size()),
-        QStringLiteral("INSERT INTO temp.%1 (%2)\n%3\n%4")
-            .arg(staged, list, from, onConflictAdd(primary, countColumn, names)),
-        QStringLiteral("INSERT INTO %1 (%2)\nSELECT %2 FROM temp.%3 ORDER BY %4")
-            .arg(table, list, staged, order.join(QStringLiteral(", "))),
-        QStringLiteral("DROP TABLE temp.%1").arg(staged),
-    };
+    return stagedFill(table, create, list, select, onConflictAdd(primary, countColumn, names));
 }
 
 // The view the parts are moved through, the trigger that adds a moved part (Sign 1) to its row
@@ -804,10 +812,11 @@ QStringList lineTableStatements(const LineTable &t)
     if (!t.headFilter.isEmpty())
         parts += QStringLiteral(" WHERE ") + of(t.headFilter, t.headAlias);
     const QString create = createTable(t.name, keys, Lines, figureNames(t.figures), t.primary);
-    QStringList statements{create, wideIndex(t.name, t.primary.mid(0, 1), figureNames(t.figures)),
-                           parts};
+    QStringList statements{create, parts};
     statements +=
         movesOf(t.name, create, keyColumns, t.primary, Lines, t.figures, t.finer, t.finerWhere);
+    // Made after the fill, which an index the fill's source lacks would slow.
+    statements.append(wideIndex(t.name, t.primary.mid(0, 1), figureNames(t.figures)));
     statements +=
         keepers(t.name, QStringLiteral("line"), t.line, QStringLiteral("LineID"), lineWatched, {});
     statements +=
@@ -884,30 +893,34 @@ QStringList monthTableStatements(const LineTable &days)
     QStringList order;
     for (int k = 1; k <= keyColumns.size(); ++k)
         order.append(number(k));
-    return {
-        createTable(table, keys, Lines, figures, primary),
-        wideIndex(table, {QStringLiteral("Year"), QStringLiteral("Month")}, figures),
-        QStringLiteral("INSERT INTO %1 (%2)\nSELECT %3\nFROM %4 d WHERE true GROUP BY %5\n%6")
-            .arg(table, columns.join(QStringLiteral(", ")), fill.join(QStringLiteral(", ")),
-                 days.name, order.join(QStringLiteral(", ")),
-                 onConflictAdd(primary, Lines, figures)),
-        QStringLiteral("CREATE TRIGGER %1_day_in AFTER INSERT ON %2 BEGIN\n    %3;\nEND")
-            .arg(table, days.name,
-                 addTo(table, keyColumns, primary, keyValues(QStringLiteral("new")), Lines,
-                       count(QStringLiteral("new"), 1, {}), figures,
-                       deltas(QStringLiteral("new"), 1, {}), true)),
-        QStringLiteral("CREATE TRIGGER %1_day_change AFTER UPDATE ON %2 BEGIN\n    %3;\nEND")
-            .arg(table, days.name,
-                 addTo(table, keyColumns, primary, keyValues(QStringLiteral("new")), Lines,
-                       count(QStringLiteral("new"), 1, QStringLiteral("old")), figures,
-                       deltas(QStringLiteral("new"), 1, QStringLiteral("old")), false)),
-        QStringLiteral("CREATE TRIGGER %1_day_out AFTER DELETE ON %2 BEGIN\n    %3;\n    %4;\nEND")
-            .arg(table, days.name,
-                 addTo(table, keyColumns, primary, keyValues(QStringLiteral("old")), Lines,
-                       count(QStringLiteral("old"), -1, {}), figures,
-                       deltas(QStringLiteral("old"), -1, {}), true),
-                 dropEmpty(table, keyColumns, keyValues(QStringLiteral("old")), Lines)),
-    };
+    const QString create = createTable(table, keys, Lines, figures, primary);
+    QStringList statements{create};
+    statements += stagedFill(
+        table, create, columns.join(QStringLiteral(", ")),
+        QStringLiteral("SELECT %1\nFROM %2 d WHERE true GROUP BY %3")
+            .arg(fill.join(QStringLiteral(", ")), days.name, order.join(QStringLiteral(", "))),
+        onConflictAdd(primary, Lines, figures));
+    return statements +
+           QStringList{
+               wideIndex(table, {QStringLiteral("Year"), QStringLiteral("Month")}, figures),
+               QStringLiteral("CREATE TRIGGER %1_day_in AFTER INSERT ON %2 BEGIN\n    %3;\nEND")
+                   .arg(table, days.name,
+                        addTo(table, keyColumns, primary, keyValues(QStringLiteral("new")), Lines,
+                              count(QStringLiteral("new"), 1, {}), figures,
+                              deltas(QStringLiteral("new"), 1, {}), true)),
+               QStringLiteral("CREATE TRIGGER %1_day_change AFTER UPDATE ON %2 BEGIN\n    %3;\nEND")
+                   .arg(table, days.name,
+                        addTo(table, keyColumns, primary, keyValues(QStringLiteral("new")), Lines,
+                              count(QStringLiteral("new"), 1, QStringLiteral("old")), figures,
+                              deltas(QStringLiteral("new"), 1, QStringLiteral("old")), false)),
+               QStringLiteral(
+                   "CREATE TRIGGER %1_day_out AFTER DELETE ON %2 BEGIN\n    %3;\n    %4;\nEND")
+                   .arg(table, days.name,
+                        addTo(table, keyColumns, primary, keyValues(QStringLiteral("old")), Lines,
+                              count(QStringLiteral("old"), -1, {}), figures,
+                              deltas(QStringLiteral("old"), -1, {}), true),
+                        dropEmpty(table, keyColumns, keyValues(QStringLiteral("old")), Lines)),
+           };
 }
 
 QStringList orderTableStatements()
