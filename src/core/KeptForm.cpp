@@ -80,6 +80,9 @@ struct LineTable
     QList<Input> inputs;
     QList<Figure> figures;
     QString months; // the table kept per month from this one, if any
+    // A kept table made before this one whose rows, those that `finerWhere` keeps, hold this
+    // table's figures by finer keys: the fill sums those rather than every line again.
+    QString finer, finerWhere;
 };
 
 // One date basis of zt_Trade_days: the orders it counts and under which key.
@@ -192,6 +195,8 @@ const QList<LineTable> &lineTables()
         shipped.inputs = {count};
         shipped.figures = {amount(QStringLiteral("Count"))};
         shipped.months.clear();
+        shipped.finer = snd.name;
+        shipped.finerWhere = QStringLiteral("Shipped = 1");
 
         LineTable over = snd;
         over.name = QStringLiteral("zt_TradeGoods_over_days");
@@ -590,14 +595,38 @@ QStringList partColumns(const Figure &figure, const QString &sign)
                                          : sign + QStringLiteral("(%1 IS NULL)").arg(p)};
 }
 
-// The INSERT that fills `table` with every part of its sources at once, each part added to its
-// row as the trigger that moves it adds it, without going through the trigger. The parts come
-// in the order of the table's key, so that each adds to its table's last row or appends one:
-// in their sources' order (by day, but the goods of a day in no order) the rows would go in
-// between, and a stretch of days would lie on pages out of order, which a read from a cold
-// start then reads in many small waits and far more bytes, the system reading ahead of each.
-QString fillOf(const QString &table, const QStringList &keyColumns, const QStringList &primary,
-               const QString &countColumn, const QList<Figure> &figures)
+// The statements that fill `table` (made by `create`, empty, nothing on it yet) with the rows
+// `select` gives for `columns`, added as `conflict` adds them: first to a temporary table of
+// the same key (in memory), which keeps them in the order of that key whatever order they come
+// in, then copied to `table` whole. A copy of one table to another of the same definition
+// (SQLite's transfer of whole records, which a column list, an ORDER BY or an index the source
+// lacks would forgo) writes the rows in the order of their key onto pages one after the other,
+// those freed by the table the file held before as well: the rows added to `table` in their
+// sources' order would go in between, and its pages, also when appended, take the freed ones in
+// their list's order, mostly backwards, so that a stretch of days read from a cold start would
+// be read page by page in many small waits rather than in one sweep.
+QStringList stagedFill(const QString &table, const QString &create, const QString &columns,
+                       const QString &select, const QString &conflict)
+{
+    const QString staged = table + QStringLiteral("_fill");
+    const QString head = QStringLiteral("CREATE TABLE %1 (").arg(table);
+    Q_ASSERT(create.startsWith(head));
+    return {
+        QStringLiteral("CREATE TEMP TABLE %1 (").arg(staged) + create.mid(head.size()),
+        QStringLiteral("INSERT INTO temp.%1 (%2)\n%3\n%4").arg(staged, columns, select, conflict),
+        QStringLiteral("INSERT INTO %1 SELECT * FROM temp.%2").arg(table, staged),
+        QStringLiteral("DROP TABLE temp.%1").arg(staged),
+    };
+}
+
+// The statements that fill `table` (made by `create`) with every part of its sources at once,
+// each part added to its row as the trigger that moves it adds it, without going through the
+// trigger (in a sort of every part instead, the rows are often far fewer than the parts); or
+// from the rows of a finer table made before it that hold its figures (`finer`, those rows that
+// `finerWhere` keeps).
+QStringList fillOf(const QString &table, const QString &create, const QStringList &keyColumns,
+                   const QStringList &primary, const QString &countColumn,
+                   const QList<Figure> &figures, const QString &finer, const QString &finerWhere)
 {
     QStringList columns;
     QStringList values;
@@ -615,24 +644,28 @@ QString fillOf(const QString &table, const QStringList &keyColumns, const QStrin
         columns << KeptColumns(figure.name);
         values << partColumns(figure, QString());
     }
-    QStringList order;
-    for (const QString &key : primary)
-        order.append(name(key));
+    const QString list = columns.join(QStringLiteral(", "));
     // Each stage worked out once: OFFSET keeps SQLite from copying the view's terms into the
-    // parts' and the parts' into each use.
-    return QStringLiteral("INSERT INTO %1 (%2)\nSELECT %3\nFROM (SELECT %4\n    FROM (SELECT * "
-                          "FROM %1_parts ORDER BY %5 LIMIT -1 OFFSET 0) v LIMIT -1 OFFSET 0) p "
-                          "WHERE true\n%6")
-        .arg(table, columns.join(QStringLiteral(", ")), values.join(QStringLiteral(",\n    ")),
-             (keys + partsOf(figures, QStringLiteral("v."))).join(QStringLiteral(",\n    ")),
-             order.join(QStringLiteral(", ")), onConflictAdd(primary, countColumn, names));
+    // parts' and the parts' into each use. The rows of a finer table are sums already.
+    const QString select =
+        finer.isEmpty()
+            ? QStringLiteral("SELECT %1\nFROM (SELECT %2\n    FROM (SELECT * FROM %3_parts "
+                             "LIMIT -1 OFFSET 0) v LIMIT -1 OFFSET 0) p WHERE true")
+                  .arg(values.join(QStringLiteral(",\n    ")),
+                       (keys + partsOf(figures, QStringLiteral("v.")))
+                           .join(QStringLiteral(",\n    ")),
+                       table)
+            : QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(list, finer, finerWhere);
+    return stagedFill(table, create, list, select, onConflictAdd(primary, countColumn, names));
 }
 
 // The view the parts are moved through, the trigger that adds a moved part (Sign 1) to its row
-// or takes it out (-1; a row that then counts nothing goes), and the INSERT that fills the
-// table with every part.
-QStringList movesOf(const QString &table, const QStringList &keyColumns, const QStringList &primary,
-                    const QString &countColumn, const QList<Figure> &figures)
+// or takes it out (-1; a row that then counts nothing goes), and the statements that fill the
+// table (made by `create`) with every part, or from the rows of a finer table (`finer`).
+QStringList movesOf(const QString &table, const QString &create, const QStringList &keyColumns,
+                    const QStringList &primary, const QString &countColumn,
+                    const QList<Figure> &figures, const QString &finer = QString(),
+                    const QString &finerWhere = QString())
 {
     QStringList keyValues;
     for (const QString &key : keyColumns)
@@ -648,7 +681,7 @@ QStringList movesOf(const QString &table, const QStringList &keyColumns, const Q
         QStringLiteral("(SELECT ") +
         partsOf(figures, QStringLiteral("new.")).join(QStringLiteral(",\n        ")) +
         QStringLiteral(" LIMIT 1 OFFSET 0) p");
-    return {
+    return QStringList{
         QStringLiteral("CREATE VIEW %1_moves AS\nSELECT 0 AS Sign, * FROM %1_parts WHERE 0")
             .arg(table),
         QStringLiteral("CREATE TRIGGER %1_move INSTEAD OF INSERT ON %1_moves BEGIN\n    %2;\n    "
@@ -657,8 +690,7 @@ QStringList movesOf(const QString &table, const QStringList &keyColumns, const Q
                  addTo(table, keyColumns, primary, keyValues, countColumn,
                        QStringLiteral("new.Sign"), names, values, true, from),
                  dropEmpty(table, keyColumns, keyValues, countColumn)),
-        fillOf(table, keyColumns, primary, countColumn, figures),
-    };
+    } + fillOf(table, create, keyColumns, primary, countColumn, figures, finer, finerWhere);
 }
 
 // A trigger that moves the parts of the rows of `on` out (-1, before the change) or in (1,
@@ -779,9 +811,12 @@ QStringList lineTableStatements(const LineTable &t)
                              t.line, t.lineAlias, t.lineJoin, t.headJoin);
     if (!t.headFilter.isEmpty())
         parts += QStringLiteral(" WHERE ") + of(t.headFilter, t.headAlias);
-    QStringList statements{createTable(t.name, keys, Lines, figureNames(t.figures), t.primary),
-                           wideIndex(t.name, t.primary.mid(0, 1), figureNames(t.figures)), parts};
-    statements += movesOf(t.name, keyColumns, t.primary, Lines, t.figures);
+    const QString create = createTable(t.name, keys, Lines, figureNames(t.figures), t.primary);
+    QStringList statements{create, parts};
+    statements +=
+        movesOf(t.name, create, keyColumns, t.primary, Lines, t.figures, t.finer, t.finerWhere);
+    // Made after the fill, which an index the fill's source lacks would slow.
+    statements.append(wideIndex(t.name, t.primary.mid(0, 1), figureNames(t.figures)));
     statements +=
         keepers(t.name, QStringLiteral("line"), t.line, QStringLiteral("LineID"), lineWatched, {});
     statements +=
@@ -858,30 +893,34 @@ QStringList monthTableStatements(const LineTable &days)
     QStringList order;
     for (int k = 1; k <= keyColumns.size(); ++k)
         order.append(number(k));
-    return {
-        createTable(table, keys, Lines, figures, primary),
-        wideIndex(table, {QStringLiteral("Year"), QStringLiteral("Month")}, figures),
-        QStringLiteral("INSERT INTO %1 (%2)\nSELECT %3\nFROM %4 d WHERE true GROUP BY %5\n%6")
-            .arg(table, columns.join(QStringLiteral(", ")), fill.join(QStringLiteral(", ")),
-                 days.name, order.join(QStringLiteral(", ")),
-                 onConflictAdd(primary, Lines, figures)),
-        QStringLiteral("CREATE TRIGGER %1_day_in AFTER INSERT ON %2 BEGIN\n    %3;\nEND")
-            .arg(table, days.name,
-                 addTo(table, keyColumns, primary, keyValues(QStringLiteral("new")), Lines,
-                       count(QStringLiteral("new"), 1, {}), figures,
-                       deltas(QStringLiteral("new"), 1, {}), true)),
-        QStringLiteral("CREATE TRIGGER %1_day_change AFTER UPDATE ON %2 BEGIN\n    %3;\nEND")
-            .arg(table, days.name,
-                 addTo(table, keyColumns, primary, keyValues(QStringLiteral("new")), Lines,
-                       count(QStringLiteral("new"), 1, QStringLiteral("old")), figures,
-                       deltas(QStringLiteral("new"), 1, QStringLiteral("old")), false)),
-        QStringLiteral("CREATE TRIGGER %1_day_out AFTER DELETE ON %2 BEGIN\n    %3;\n    %4;\nEND")
-            .arg(table, days.name,
-                 addTo(table, keyColumns, primary, keyValues(QStringLiteral("old")), Lines,
-                       count(QStringLiteral("old"), -1, {}), figures,
-                       deltas(QStringLiteral("old"), -1, {}), true),
-                 dropEmpty(table, keyColumns, keyValues(QStringLiteral("old")), Lines)),
-    };
+    const QString create = createTable(table, keys, Lines, figures, primary);
+    QStringList statements{create};
+    statements += stagedFill(
+        table, create, columns.join(QStringLiteral(", ")),
+        QStringLiteral("SELECT %1\nFROM %2 d WHERE true GROUP BY %3")
+            .arg(fill.join(QStringLiteral(", ")), days.name, order.join(QStringLiteral(", "))),
+        onConflictAdd(primary, Lines, figures));
+    return statements +
+           QStringList{
+               wideIndex(table, {QStringLiteral("Year"), QStringLiteral("Month")}, figures),
+               QStringLiteral("CREATE TRIGGER %1_day_in AFTER INSERT ON %2 BEGIN\n    %3;\nEND")
+                   .arg(table, days.name,
+                        addTo(table, keyColumns, primary, keyValues(QStringLiteral("new")), Lines,
+                              count(QStringLiteral("new"), 1, {}), figures,
+                              deltas(QStringLiteral("new"), 1, {}), true)),
+               QStringLiteral("CREATE TRIGGER %1_day_change AFTER UPDATE ON %2 BEGIN\n    %3;\nEND")
+                   .arg(table, days.name,
+                        addTo(table, keyColumns, primary, keyValues(QStringLiteral("new")), Lines,
+                              count(QStringLiteral("new"), 1, QStringLiteral("old")), figures,
+                              deltas(QStringLiteral("new"), 1, QStringLiteral("old")), false)),
+               QStringLiteral(
+                   "CREATE TRIGGER %1_day_out AFTER DELETE ON %2 BEGIN\n    %3;\n    %4;\nEND")
+                   .arg(table, days.name,
+                        addTo(table, keyColumns, primary, keyValues(QStringLiteral("old")), Lines,
+                              count(QStringLiteral("old"), -1, {}), figures,
+                              deltas(QStringLiteral("old"), -1, {}), true),
+                        dropEmpty(table, keyColumns, keyValues(QStringLiteral("old")), Lines)),
+           };
 }
 
 QStringList orderTableStatements()
@@ -941,10 +980,10 @@ QStringList orderTableStatements()
         watched += terms;
     }
     watched.removeDuplicates();
-    QStringList statements{createTable(TradeDays, keys, Orders, figureNames(figures), keyColumns),
-                           QStringLiteral("CREATE VIEW %1_parts AS\n").arg(TradeDays) +
-                               branches.join(QStringLiteral("\nUNION ALL\n"))};
-    statements += movesOf(TradeDays, keyColumns, keyColumns, Orders, figures);
+    const QString create = createTable(TradeDays, keys, Orders, figureNames(figures), keyColumns);
+    QStringList statements{create, QStringLiteral("CREATE VIEW %1_parts AS\n").arg(TradeDays) +
+                                       branches.join(QStringLiteral("\nUNION ALL\n"))};
+    statements += movesOf(TradeDays, create, keyColumns, keyColumns, Orders, figures);
     const QStringList triggers =
         keepers(TradeDays, QStringLiteral("head"), QStringLiteral("zt_Trade"),
                 QStringLiteral("HeadID"), watched, moved.join(QStringLiteral("\n        OR ")));

@@ -195,6 +195,8 @@ void dropKeptTable(const QString &connName, const QString &table)
 // holds, in one transaction; the kept tables drawn from it are dropped, to be made after it.
 void makeKeptTable(const QString &connName, const QString &table)
 {
+    // The fill sums its parts in a TEMP table first: in memory, it takes no room on a disk.
+    Db::keepTempInMemory(connName);
     Db::Transaction tx(connName);
     dropKeptTable(connName, table);
     for (const QString &statement : statementsOf(table))

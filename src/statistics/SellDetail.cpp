@@ -113,37 +113,44 @@ BoundSql SellDetailLineCondition(const SellDetailFilter &filter)
 Db::RowSet WithSellDetailFigures(const Db::RowSet &rows)
 {
     QStringList names = rows.columnNames();
+    QList<int> columns;
+    for (int column = 0; column < names.size(); ++column)
+        columns << column;
     names << QStringLiteral("Net_Count") << QStringLiteral("Value_sellback")
           << QStringLiteral("Net_Value");
     const int count = rows.columnIndex(QStringLiteral("Count"));
     const int returned = rows.columnIndex(QStringLiteral("Count_sellback"));
     const int price = rows.columnIndex(QStringLiteral("Price"));
     const int discount = rows.columnIndex(QStringLiteral("Dis"));
-    return rows.withCells(names, [=](const Db::RowSet &read, int row) {
-        QVariantList cells;
-        cells.reserve(names.size());
-        for (int column = 0; column < read.columnCount(); ++column)
-            cells << read.value(row, column);
-        const auto figure = [&read, row](int column) -> std::optional<MoneyFigure> {
-            if (read.isNull(row, column))
-                return std::nullopt;
-            return MoneyFigure::of(read.value(row, column).toDouble());
-        };
-        const auto n = figure(count);
-        const auto back = figure(returned);
-        const auto p = figure(price);
-        const auto d = figure(discount);
-        // A figure one of whose columns is empty stays empty.
-        const auto cell = [](const std::optional<MoneyFigure> &value) {
-            return value ? QVariant::fromValue(*value) : QVariant();
-        };
-        std::optional<MoneyFigure> net;
-        if (n && back)
-            net = *n - *back;
-        const bool priced = p && d;
-        cells << cell(net)
-              << cell(back && priced ? std::optional(back->times(*p, *d)) : std::nullopt)
-              << cell(net && priced ? std::optional(net->times(*p, *d)) : std::nullopt);
-        return cells;
-    });
+    // The columns read are copied as they are; the three figures of a row are worked out at its
+    // first and kept for the other two.
+    int figuresRow = -1;
+    QVariantList figures;
+    return rows.withColumns(
+        names, columns, [=](const Db::RowSet &read, int row, int made) mutable -> QVariant {
+            if (row != figuresRow) {
+                const auto figure = [&read, row](int column) -> std::optional<MoneyFigure> {
+                    if (read.isNull(row, column))
+                        return std::nullopt;
+                    return MoneyFigure::of(read.value(row, column).toDouble());
+                };
+                const auto n = figure(count);
+                const auto back = figure(returned);
+                const auto p = figure(price);
+                const auto d = figure(discount);
+                // A figure one of whose columns is empty stays empty.
+                const auto cell = [](const std::optional<MoneyFigure> &value) {
+                    return value ? QVariant::fromValue(*value) : QVariant();
+                };
+                std::optional<MoneyFigure> net;
+                if (n && back)
+                    net = *n - *back;
+                const bool priced = p && d;
+                figures = {cell(net),
+                           cell(back && priced ? std::optional(back->times(*p, *d)) : std::nullopt),
+                           cell(net && priced ? std::optional(net->times(*p, *d)) : std::nullopt)};
+                figuresRow = row;
+            }
+            return figures.at(made);
+        });
 }

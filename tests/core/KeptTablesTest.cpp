@@ -32,6 +32,21 @@ bool present(const QString &name)
     return Db::exists(MainConnStr, "SELECT 1 FROM sqlite_master WHERE name = ?", {name});
 }
 
+// True when the pages of `table`'s rows (its leaves) follow one another as its rows do, but for
+// one in a hundred that may come before the page of the row before it (where SQLite's list of
+// free pages turns a page).
+bool liesInOrder(const QString &table)
+{
+    const QList<QSqlRecord> leaves = Db::select(
+        MainConnStr, "SELECT pageno FROM dbstat WHERE name = ? AND pagetype = 'leaf' ORDER BY path",
+        {table});
+    EXPECT_GT(leaves.size(), 10) << table.toStdString();
+    qsizetype outOfTurn = 0;
+    for (qsizetype i = 1; i < leaves.size(); ++i)
+        outOfTurn += leaves.at(i).value(0).toLongLong() < leaves.at(i - 1).value(0).toLongLong();
+    return outOfTurn * 100 <= leaves.size();
+}
+
 } // namespace keptablestest
 
 using namespace keptablestest;
@@ -158,41 +173,55 @@ TEST(KeptTablesTest, ATableInAnotherDefinitionIsMadeAgainWithThoseDrawnFromIt)
 // A day table is filled in the order of its key, whatever order its lines were written in (the
 // goods of a day come as the orders came): its pages follow one another as its rows do, so that
 // a stretch of days read from a cold start is read from the disk in one sweep, not page by page
-// in between other data the system reads ahead.
+// in between other data the system reads ahead. So is a table made again in place, on the pages
+// the one before it freed (which SQLite hands out mostly backwards), and its month table.
 TEST(KeptTablesTest, AFilledDayTableLiesOnItsPagesInTheOrderOfItsRows)
 {
-    TestProgramFolder folder;
-    // The table lost with what keeps it, as a file made without it.
-    for (const QSqlRecord &trigger :
-         Db::select(MainConnStr, "SELECT name FROM sqlite_master WHERE type = 'trigger' AND "
-                                 "name LIKE 'zt_TradeGoods_snd_%'"))
-        Db::exec(MainConnStr, "DROP TRIGGER " + Db::quoteName(trigger.value(0).toString()));
-    Db::exec(MainConnStr, "DROP TABLE zt_TradeGoods_snd_days");
-    Db::exec(MainConnStr, "DROP TABLE zt_TradeGoods_snd_months");
-    // Rows enough for tens of pages, each day's goods written last first.
-    for (const char *day : {"2012-02-01", "2012-02-02", "2012-02-03"}) {
-        rows::Order order = rows::order(QStringLiteral("T") + day)
-                                .stage("交易完成")
-                                .shipped()
-                                .set("sndTime", QStringLiteral("%1 10:00:00").arg(day));
-        for (int goods = 1200; goods > 0; --goods)
-            order.line(rows::line(QStringLiteral("G%1").arg(goods, 5, 10, QChar(u'0')), 1)
-                           .price(goods)
-                           .total(goods));
-        order.add();
-    }
-    // No free page of the file for the fill to take out of its turn.
-    Db::exec(MainConnStr, "VACUUM");
+    for (const bool again : {false, true}) {
+        SCOPED_TRACE(again ? "made again in place" : "made where no page was free");
+        TestProgramFolder folder;
+        // The table lost with what keeps it, as a file made without it.
+        for (const QSqlRecord &trigger :
+             Db::select(MainConnStr, "SELECT name FROM sqlite_master WHERE type = 'trigger' AND "
+                                     "name LIKE 'zt_TradeGoods_snd_%'"))
+            Db::exec(MainConnStr, "DROP TRIGGER " + Db::quoteName(trigger.value(0).toString()));
+        Db::exec(MainConnStr, "DROP TABLE zt_TradeGoods_snd_days");
+        Db::exec(MainConnStr, "DROP TABLE zt_TradeGoods_snd_months");
+        // Rows enough for more pages than a page of the list of free ones holds (about a
+        // thousand), each day's goods written last first: written with nothing kept from them,
+        // every kept table is then made from them.
+        for (const char *day : {"2012-02-01", "2012-02-02", "2012-02-03"})
+            rows::order(QStringLiteral("T") + day)
+                .stage("交易完成")
+                .shipped()
+                .set("sndTime", QStringLiteral("%1 10:00:00").arg(day))
+                .line(rows::line("G00000", 1).price(1).total(1))
+                .add();
+        for (const QSqlRecord &trigger :
+             Db::select(MainConnStr, "SELECT name FROM sqlite_master WHERE type = 'trigger' AND "
+                                     "tbl_name IN ('zt_Trade', 'zt_TradeGoods')"))
+            Db::exec(MainConnStr, "DROP TRIGGER " + Db::quoteName(trigger.value(0).toString()));
+        Db::exec(MainConnStr,
+                 "WITH RECURSIVE n(i) AS (SELECT 20000 UNION ALL SELECT i - 1 FROM n WHERE i > 1) "
+                 "INSERT INTO zt_TradeGoods (TradeID, GoodsNO, \"Count\", Price, Total) "
+                 "SELECT t.ID, printf('G%05d', n.i), 1, n.i, n.i FROM zt_Trade t, n");
+        // No free page of the file for the fill to take out of its turn.
+        Db::exec(MainConnStr, "VACUUM");
+        EnsureKeptTables(MainConnStr);
+        if (again) {
+            // Another definition of its index: the table and its months go and are made again.
+            Db::exec(MainConnStr, "DROP INDEX zt_TradeGoods_snd_days_wide");
+            Db::exec(MainConnStr, "CREATE INDEX zt_TradeGoods_snd_days_wide ON "
+                                  "zt_TradeGoods_snd_days (\"Day\") WHERE Count_hi <> 0");
+            ASSERT_EQ(PendingKeptTables(MainConnStr).size(), 2);
+            EnsureKeptTables(MainConnStr);
+            ASSERT_TRUE(PendingKeptTables(MainConnStr).isEmpty());
+        }
 
-    EnsureKeptTables(MainConnStr);
-    const QList<QSqlRecord> leaves =
-        Db::select(MainConnStr, "SELECT pageno FROM dbstat WHERE name = 'zt_TradeGoods_snd_days' "
-                                "AND pagetype = 'leaf' ORDER BY path");
-    ASSERT_GT(leaves.size(), 20);
-    int outOfTurn = 0;
-    for (qsizetype i = 1; i < leaves.size(); ++i)
-        outOfTurn += leaves.at(i).value(0).toLongLong() < leaves.at(i - 1).value(0).toLongLong();
-    EXPECT_EQ(outOfTurn, 0);
-    EXPECT_EQ(Db::scalar(MainConnStr, "SELECT sum(Lines) FROM zt_TradeGoods_snd_days").toInt(),
-              3600);
+        EXPECT_TRUE(liesInOrder("zt_TradeGoods_snd_days"));
+        if (again)
+            EXPECT_TRUE(liesInOrder("zt_TradeGoods_snd_months"));
+        EXPECT_EQ(Db::scalar(MainConnStr, "SELECT sum(Lines) FROM zt_TradeGoods_snd_days").toInt(),
+                  60003);
+    }
 }

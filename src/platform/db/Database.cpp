@@ -362,6 +362,15 @@ bool tableExists(const QString &connName, const QString &table)
                   {table});
 }
 
+void keepTempInMemory(const QString &connName)
+{
+    // Where they are kept may change only while the connection has none (the change drops them)
+    // and outside a transaction (SQLite refuses it there).
+    if (sqlite3_get_autocommit(detail::connection(connName).handle) != 0 &&
+        !exists(connName, QStringLiteral("SELECT 1 FROM temp.sqlite_master")))
+        database_detail::execPlain(connName, QStringLiteral("PRAGMA temp_store = MEMORY"));
+}
+
 void useOwnTempTable(const QString &connName, const QString &table)
 {
     if (exists(connName,
@@ -370,11 +379,8 @@ void useOwnTempTable(const QString &connName, const QString &table)
                {table}))
         return;
     // In a file of their own, every commit to them would write it and cut it back, which costs a
-    // small run more than its reading. Where they are kept may change only while the connection
-    // has none (the change drops them) and outside a transaction (SQLite refuses it there).
-    if (sqlite3_get_autocommit(detail::connection(connName).handle) != 0 &&
-        !exists(connName, QStringLiteral("SELECT 1 FROM temp.sqlite_master")))
-        database_detail::execPlain(connName, QStringLiteral("PRAGMA temp_store = MEMORY"));
+    // small run more than its reading.
+    keepTempInMemory(connName);
     // SQLite keeps a table's definition as written, its first words normalised to
     // "CREATE TABLE ".
     const QString definition =

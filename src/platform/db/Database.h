@@ -233,6 +233,10 @@ bool columnExists(const QString &connName, const QString &table, const QString &
 QStringList columnNames(const QString &connName, const QString &table);
 bool tableExists(const QString &connName, const QString &table);
 
+// Keeps the connection's TEMP tables in memory rather than in a file of their own, from now on
+// when it has none yet and is outside a transaction (else as they are kept now).
+void keepTempInMemory(const QString &connName);
+
 // Gives the connection a TEMP table of its own with the definition of the file's `table`
 // (when it has none yet). Unqualified, the name then means that TEMP table in every statement
 // of the connection: what it writes there is seen by this connection alone, whatever another
