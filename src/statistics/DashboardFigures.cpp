@@ -106,8 +106,9 @@ DashboardFigures ComputeDashboardFigures(const QDate &today, DateBasis basis)
         keptMoney(orderPostage, QStringLiteral("PostFee2")) + ReadExchangeTotal(inMonth).postage;
 
     const QSqlRecord receivables =
-        sums(QStringLiteral("SELECT ") + Db::CurrencySumTerms(QStringLiteral("TradeValue")) +
-                 QStringLiteral(" FROM zt_Trade WHERE TradeStatus IN (?, ?) AND bRcv = 0"),
+        sums(Db::CurrencySumsSelect(QStringLiteral("TradeValue"),
+                                    QStringLiteral("zt_Trade WHERE TradeStatus IN (?, ?) AND "
+                                                   "bRcv = 0")),
              {QStringLiteral("确认订单"), QStringLiteral("收款发货")});
     f.receivables = MoneyFigure::fromSums(receivables.value(0), receivables.value(1));
     f.monthExchangeIn = monthExchanges.intakeAtRate;

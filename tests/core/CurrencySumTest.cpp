@@ -79,23 +79,29 @@ TEST(CurrencySumTest, SumsEveryValueExactly)
          Fault::BeyondRange,
          nan},
     };
-    const QString sum = QStringLiteral("SELECT %1 FROM amounts").arg(Db::CurrencySumTerms("x"));
+    // The terms of a select list, and the statement that reads each value once.
+    const QStringList sums{QStringLiteral("SELECT %1 FROM amounts").arg(Db::CurrencySumTerms("x")),
+                           Db::CurrencySumsSelect("x", "amounts WHERE true")};
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        Db::Transaction tx(MainConnStr);
-        Db::exec(MainConnStr, "DELETE FROM amounts");
-        for (const QVariant &value : c.values)
-            Db::exec(MainConnStr,
-                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-                     "INSERT INTO amounts (x) SELECT ? FROM n",
-                     {c.times, value});
-        tx.commit();
-        const QSqlRecord sums = Db::select(MainConnStr, sum).first();
-        const MoneyFigure total = MoneyFigure::fromSums(sums.value(0), sums.value(1));
-        EXPECT_EQ(total.text(), c.text);
-        EXPECT_EQ(total.fault(), c.fault);
-        if (c.fault == Fault::None)
-            EXPECT_EQ(total.value(), c.amount);
+        for (const QString &sum : sums) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(sum.toStdString());
+            Db::Transaction tx(MainConnStr);
+            Db::exec(MainConnStr, "DELETE FROM amounts");
+            for (const QVariant &value : c.values)
+                Db::exec(
+                    MainConnStr,
+                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                    "INSERT INTO amounts (x) SELECT ? FROM n",
+                    {c.times, value});
+            tx.commit();
+            const QSqlRecord sums = Db::select(MainConnStr, sum).first();
+            const MoneyFigure total = MoneyFigure::fromSums(sums.value(0), sums.value(1));
+            EXPECT_EQ(total.text(), c.text);
+            EXPECT_EQ(total.fault(), c.fault);
+            if (c.fault == Fault::None)
+                EXPECT_EQ(total.value(), c.amount);
+        }
     }
 }
 

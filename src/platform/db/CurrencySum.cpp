@@ -18,6 +18,20 @@ QString CurrencySumTerms(const QString &column)
         .arg(held, units, unit, column);
 }
 
+QString CurrencySumsSelect(const QString &column, const QString &from)
+{
+    // As CurrencySumTerms, on the units worked out once a row (u, NULL for a value beyond the
+    // largest amount or none); OFFSET keeps SQLite from copying their term into each sum.
+    const QString held = QStringLiteral("%1 BETWEEN -%2 AND %2")
+                             .arg(column, QString::number(qint64(LargestCurrencyAmount)));
+    const QString unit = QString::number(UnitsPerMillion);
+    return QStringLiteral("SELECT sum(CASE WHEN u IS NOT NULL THEN u / %1 WHEN v < 0 THEN "
+                          "-1000000000000000 WHEN v > 0 THEN 1000000000000000 END), "
+                          "sum(u % %1) FROM (SELECT %2 AS v, CASE WHEN %3 THEN %4 END AS u "
+                          "FROM %5 LIMIT -1 OFFSET 0)")
+        .arg(unit, column, held, CurrencyUnitsSql(column), from);
+}
+
 QString CurrencyUnitsSql(const QString &value)
 {
     // As ToCurrency works: from 2^39 on a value is its own rounding, its ten-thousandths those

@@ -22,6 +22,11 @@ constexpr qint64 UnitsPerMillion = Q_INT64_C(10000000000);
 // takes it; one beyond the largest amount puts the sum beyond every range.
 QString CurrencySumTerms(const QString &column);
 
+// The statement that gives the two sums CurrencySumTerms gives of `column` over the rows of
+// `from` (a table and its condition, "zt_Trade WHERE ..."; names the program chose), each value
+// read by the money rule once rather than once for each sum: for a sum over many rows.
+QString CurrencySumsSelect(const QString &column, const QString &from);
+
 // The ten-thousandths of a stored value within the largest amount, as an SQL term over the
 // value `value` (a name the program chose, or a term: it is used many times): what ToCurrency
 // rounds it to, as a figure counts it (MoneyFigure::of), a value with more places than four
