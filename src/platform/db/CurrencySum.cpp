@@ -2,34 +2,45 @@
 
 #include "platform/db/CurrencyRange.h"
 
+namespace currencysum_detail {
+
+// True in SQL where the stored value `value` lies within the largest amount.
+QString heldSql(const QString &value)
+{
+    return QStringLiteral("%1 BETWEEN -%2 AND %2")
+        .arg(value, QString::number(qint64(Db::LargestCurrencyAmount)));
+}
+
+// The two sums of the values `value` whose ten-thousandths are `units` where `held` is true. A
+// value beyond the largest amount counts as 10^15 millions of its sign: the sum is then beyond
+// every range (MoneyFigure::fromSums).
+QString sumsSql(const QString &held, const QString &units, const QString &value)
+{
+    return QStringLiteral("sum(CASE WHEN %1 THEN %2 / %3 WHEN %4 < 0 THEN -1000000000000000 "
+                          "WHEN %4 > 0 THEN 1000000000000000 END), "
+                          "sum(CASE WHEN %1 THEN %2 % %3 END)")
+        .arg(held, units, QString::number(Db::UnitsPerMillion), value);
+}
+
+} // namespace currencysum_detail
+
 namespace Db {
 
 QString CurrencySumTerms(const QString &column)
 {
-    // A value beyond the largest amount counts as 10^15 millions of its sign: the sum is then
-    // beyond every range (MoneyFigure::fromSums).
-    const QString held = QStringLiteral("%1 BETWEEN -%2 AND %2")
-                             .arg(column, QString::number(qint64(LargestCurrencyAmount)));
-    const QString units = CurrencyUnitsSql(column);
-    const QString unit = QString::number(UnitsPerMillion);
-    return QStringLiteral("sum(CASE WHEN %1 THEN %2 / %3 WHEN %4 < 0 THEN -1000000000000000 "
-                          "WHEN %4 > 0 THEN 1000000000000000 END), "
-                          "sum(CASE WHEN %1 THEN %2 % %3 END)")
-        .arg(held, units, unit, column);
+    using namespace currencysum_detail;
+    return sumsSql(heldSql(column), CurrencyUnitsSql(column), column);
 }
 
 QString CurrencySumsSelect(const QString &column, const QString &from)
 {
-    // As CurrencySumTerms, on the units worked out once a row (u, NULL for a value beyond the
-    // largest amount or none); OFFSET keeps SQLite from copying their term into each sum.
-    const QString held = QStringLiteral("%1 BETWEEN -%2 AND %2")
-                             .arg(column, QString::number(qint64(LargestCurrencyAmount)));
-    const QString unit = QString::number(UnitsPerMillion);
-    return QStringLiteral("SELECT sum(CASE WHEN u IS NOT NULL THEN u / %1 WHEN v < 0 THEN "
-                          "-1000000000000000 WHEN v > 0 THEN 1000000000000000 END), "
-                          "sum(u % %1) FROM (SELECT %2 AS v, CASE WHEN %3 THEN %4 END AS u "
-                          "FROM %5 LIMIT -1 OFFSET 0)")
-        .arg(unit, column, held, CurrencyUnitsSql(column), from);
+    using namespace currencysum_detail;
+    // The units worked out once a row (u, NULL for a value beyond the largest amount or none);
+    // OFFSET keeps SQLite from copying their term into each sum.
+    return QStringLiteral("SELECT %1 FROM (SELECT %2 AS v, CASE WHEN %3 THEN %4 END AS u FROM %5 "
+                          "LIMIT -1 OFFSET 0)")
+        .arg(sumsSql(QStringLiteral("u IS NOT NULL"), QStringLiteral("u"), QStringLiteral("v")),
+             column, heldSql(column), CurrencyUnitsSql(column), from);
 }
 
 QString CurrencyUnitsSql(const QString &value)
