@@ -360,9 +360,12 @@ QStringList inputTerms(const Input &input)
 // --- The exact form --------------------------------------------------------------------------
 
 // The ten-thousandths of the stored value `value` as an amount is read (Db::CurrencyUnitsSql):
-// NULL for NULL, an infinity for a value beyond the largest amount.
-QString unitsOf(const QString &value)
+// NULL for NULL, an infinity for a value beyond the largest amount. A fill may have the money
+// rule itself work them out (KeptFill).
+QString unitsOf(const QString &value, KeptFill fill = KeptFill::InSql)
 {
+    if (fill == KeptFill::LentRule)
+        return QStringLiteral("%1(%2)").arg(QLatin1String(Db::CurrencyUnitsFunction), value);
     return QStringLiteral("CASE WHEN %1 IS NULL THEN NULL WHEN %1 BETWEEN -%2 AND %2 "
                           "THEN %3 ELSE 9e999 END")
         .arg(value, number(Largest), Db::CurrencyUnitsSql(value));
@@ -621,12 +624,13 @@ QStringList stagedFill(const QString &table, const QString &create, const QStrin
 
 // The statements that fill `table` (made by `create`) with every part of its sources at once,
 // each part added to its row as the trigger that moves it adds it, without going through the
-// trigger (in a sort of every part instead, the rows are often far fewer than the parts); or
-// from the rows of a finer table made before it that hold its figures (`finer`, those rows that
-// `finerWhere` keeps).
+// trigger (in a sort of every part instead, the rows are often far fewer than the parts), the
+// parts read as `parts` gives them (the parts view's select); or from the rows of a finer table
+// made before it that hold its figures (`finer`, those rows that `finerWhere` keeps).
 QStringList fillOf(const QString &table, const QString &create, const QStringList &keyColumns,
                    const QStringList &primary, const QString &countColumn,
-                   const QList<Figure> &figures, const QString &finer, const QString &finerWhere)
+                   const QList<Figure> &figures, const QString &parts, const QString &finer,
+                   const QString &finerWhere)
 {
     QStringList columns;
     QStringList values;
@@ -649,23 +653,24 @@ QStringList fillOf(const QString &table, const QString &create, const QStringLis
     // parts' and the parts' into each use. The rows of a finer table are sums already.
     const QString select =
         finer.isEmpty()
-            ? QStringLiteral("SELECT %1\nFROM (SELECT %2\n    FROM (SELECT * FROM %3_parts "
+            ? QStringLiteral("SELECT %1\nFROM (SELECT %2\n    FROM (%3 "
                              "LIMIT -1 OFFSET 0) v LIMIT -1 OFFSET 0) p WHERE true")
                   .arg(values.join(QStringLiteral(",\n    ")),
                        (keys + partsOf(figures, QStringLiteral("v.")))
                            .join(QStringLiteral(",\n    ")),
-                       table)
+                       parts)
             : QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(list, finer, finerWhere);
     return stagedFill(table, create, list, select, onConflictAdd(primary, countColumn, names));
 }
 
 // The view the parts are moved through, the trigger that adds a moved part (Sign 1) to its row
 // or takes it out (-1; a row that then counts nothing goes), and the statements that fill the
-// table (made by `create`) with every part, or from the rows of a finer table (`finer`).
+// table (made by `create`) with every part (read by `parts`), or from the rows of a finer table
+// (`finer`).
 QStringList movesOf(const QString &table, const QString &create, const QStringList &keyColumns,
                     const QStringList &primary, const QString &countColumn,
-                    const QList<Figure> &figures, const QString &finer = QString(),
-                    const QString &finerWhere = QString())
+                    const QList<Figure> &figures, const QString &parts,
+                    const QString &finer = QString(), const QString &finerWhere = QString())
 {
     QStringList keyValues;
     for (const QString &key : keyColumns)
@@ -690,7 +695,8 @@ QStringList movesOf(const QString &table, const QString &create, const QStringLi
                  addTo(table, keyColumns, primary, keyValues, countColumn,
                        QStringLiteral("new.Sign"), names, values, true, from),
                  dropEmpty(table, keyColumns, keyValues, countColumn)),
-    } + fillOf(table, create, keyColumns, primary, countColumn, figures, finer, finerWhere);
+    } + fillOf(table, create, keyColumns, primary, countColumn, figures, parts, finer,
+               finerWhere);
 }
 
 // A trigger that moves the parts of the rows of `on` out (-1, before the change) or in (1,
@@ -783,7 +789,7 @@ QString wideIndex(const QString &table, const QStringList &columns, const QStrin
         .arg(table, named.join(QStringLiteral(", ")), wideOf(figures, QString()));
 }
 
-QStringList lineTableStatements(const LineTable &t)
+QStringList lineTableStatements(const LineTable &t, KeptFill fill)
 {
     QList<QPair<QString, QString>> keys;
     QStringList keyColumns;
@@ -800,21 +806,29 @@ QStringList lineTableStatements(const LineTable &t)
     }
     if (!t.headFilter.isEmpty())
         headWatched.append(QStringLiteral("coalesce(") + t.headFilter + QStringLiteral(", 0)"));
-    for (const Input &input : t.inputs) {
-        select.append(unitsOf(of(input.term, t.lineAlias)) + QStringLiteral(" AS ") +
-                      name(input.name));
+    for (const Input &input : t.inputs)
         lineWatched.append(input.term);
-    }
-    QString parts = QStringLiteral("CREATE VIEW %1_parts AS\nSELECT %2\nFROM %3 %4 JOIN %5 %6 ON "
-                                   "%6.%7 = %4.%8")
-                        .arg(t.name, select.join(QStringLiteral(",\n    ")), t.head, t.headAlias,
-                             t.line, t.lineAlias, t.lineJoin, t.headJoin);
-    if (!t.headFilter.isEmpty())
-        parts += QStringLiteral(" WHERE ") + of(t.headFilter, t.headAlias);
+    // What each line gives the table, its amounts read as `reading` reads them.
+    const auto partsSelect = [&](KeptFill reading) {
+        QStringList columns = select;
+        for (const Input &input : t.inputs)
+            columns.append(unitsOf(of(input.term, t.lineAlias), reading) +
+                           QStringLiteral(" AS ") + name(input.name));
+        QString parts = QStringLiteral("SELECT %1\nFROM %2 %3 JOIN %4 %5 ON %5.%6 = %3.%7")
+                            .arg(columns.join(QStringLiteral(",\n    ")), t.head, t.headAlias,
+                                 t.line, t.lineAlias, t.lineJoin, t.headJoin);
+        if (!t.headFilter.isEmpty())
+            parts += QStringLiteral(" WHERE ") + of(t.headFilter, t.headAlias);
+        return parts;
+    };
     const QString create = createTable(t.name, keys, Lines, figureNames(t.figures), t.primary);
-    QStringList statements{create, parts};
-    statements +=
-        movesOf(t.name, create, keyColumns, t.primary, Lines, t.figures, t.finer, t.finerWhere);
+    QStringList statements{create, QStringLiteral("CREATE VIEW %1_parts AS\n").arg(t.name) +
+                                       partsSelect(KeptFill::InSql)};
+    statements += movesOf(t.name, create, keyColumns, t.primary, Lines, t.figures,
+                          fill == KeptFill::InSql
+                              ? QStringLiteral("SELECT * FROM %1_parts").arg(t.name)
+                              : partsSelect(fill),
+                          t.finer, t.finerWhere);
     // Made after the fill, which an index the fill's source lacks would slow.
     statements.append(wideIndex(t.name, t.primary.mid(0, 1), figureNames(t.figures)));
     statements +=
@@ -923,7 +937,7 @@ QStringList monthTableStatements(const LineTable &days)
            };
 }
 
-QStringList orderTableStatements()
+QStringList orderTableStatements(KeptFill fill)
 {
     const QList<Input> inputs = orderInputs();
     const QList<Figure> figures = orderFigures();
@@ -938,6 +952,7 @@ QStringList orderTableStatements()
         {QStringLiteral("Shop"), QStringLiteral("TEXT COLLATE NOCASE NOT NULL")},
         {QStringLiteral("Style"), QStringLiteral("TEXT NOT NULL")}};
     QStringList branches;
+    QStringList filled; // the branches as the fill reads them
     QStringList moved;
     QStringList watched{QStringLiteral("%1.RecID")};
     for (const Basis &basis : bases) {
@@ -953,15 +968,20 @@ QStringList orderTableStatements()
             if (figure.bases.isEmpty() || figure.bases.contains(basis.name))
                 used += figure.inputs;
         }
-        for (const Input &input : inputs) {
-            const QString value = !used.contains(input.name) ? QStringLiteral("NULL")
-                                  : input.whole              ? of(input.term, QStringLiteral("t"))
-                                                : unitsOf(of(input.term, QStringLiteral("t")));
-            select.append(value + QStringLiteral(" AS ") + input.name);
-        }
-        branches.append(QStringLiteral("SELECT ") + select.join(QStringLiteral(",\n    ")) +
-                        QStringLiteral("\nFROM zt_Trade t WHERE ") +
-                        of(basis.filter, QStringLiteral("t")));
+        const auto branch = [&](KeptFill reading) {
+            QStringList columns = select;
+            for (const Input &input : inputs) {
+                const QString value =
+                    !used.contains(input.name) ? QStringLiteral("NULL")
+                    : input.whole              ? of(input.term, QStringLiteral("t"))
+                                               : unitsOf(of(input.term, QStringLiteral("t")), reading);
+                columns.append(value + QStringLiteral(" AS ") + input.name);
+            }
+            return QStringLiteral("SELECT ") + columns.join(QStringLiteral(",\n    ")) +
+                   QStringLiteral("\nFROM zt_Trade t WHERE ") + of(basis.filter, QStringLiteral("t"));
+        };
+        branches.append(branch(KeptFill::InSql));
+        filled.append(branch(fill));
         // What moves the basis's part: its key and filter, and what its figures are made of.
         QStringList terms{QStringLiteral("%1.Shop")};
         terms += basis.watched;
@@ -983,7 +1003,10 @@ QStringList orderTableStatements()
     const QString create = createTable(TradeDays, keys, Orders, figureNames(figures), keyColumns);
     QStringList statements{create, QStringLiteral("CREATE VIEW %1_parts AS\n").arg(TradeDays) +
                                        branches.join(QStringLiteral("\nUNION ALL\n"))};
-    statements += movesOf(TradeDays, create, keyColumns, keyColumns, Orders, figures);
+    statements += movesOf(TradeDays, create, keyColumns, keyColumns, Orders, figures,
+                          fill == KeptFill::InSql
+                              ? QStringLiteral("SELECT * FROM %1_parts").arg(TradeDays)
+                              : filled.join(QStringLiteral("\nUNION ALL\n")));
     const QStringList triggers =
         keepers(TradeDays, QStringLiteral("head"), QStringLiteral("zt_Trade"),
                 QStringLiteral("HeadID"), watched, moved.join(QStringLiteral("\n        OR ")));
@@ -1005,20 +1028,22 @@ QStringList KeptFormTables()
     return tables;
 }
 
-QStringList KeptTableStatements(const QString &table)
+QStringList KeptTableStatements(const QString &table, KeptFill fill)
 {
     using namespace keptform_detail;
-    static const QHash<QString, QStringList> statements = [] {
+    const auto made = [](KeptFill reading) {
         QHash<QString, QStringList> all;
-        all.insert(TradeDays.toLower(), orderTableStatements());
+        all.insert(TradeDays.toLower(), orderTableStatements(reading));
         for (const LineTable &t : lineTables()) {
-            all.insert(t.name.toLower(), lineTableStatements(t));
+            all.insert(t.name.toLower(), lineTableStatements(t, reading));
             if (!t.months.isEmpty())
                 all.insert(t.months.toLower(), monthTableStatements(t));
         }
         return all;
-    }();
-    return statements.value(table.toLower());
+    };
+    static const QHash<QString, QStringList> inSql = made(KeptFill::InSql);
+    static const QHash<QString, QStringList> lentRule = made(KeptFill::LentRule);
+    return (fill == KeptFill::InSql ? inSql : lentRule).value(table.toLower());
 }
 
 QByteArray KeptSchemaText()

@@ -37,11 +37,19 @@ constexpr qint64 KeptUnit = Db::UnitsPerMillion;
 // The tables kept in the exact form, each after the tables it is drawn from.
 QStringList KeptFormTables();
 
+// How the fill of a kept table reads the stored amounts of its sources. InSql: by the money
+// rule written in SQL (Db::CurrencyUnitsSql), as the views and triggers the file keeps read
+// them, which any program opening the file can run. LentRule: through the function the program
+// lends the connection that fills (Db::lendCurrencyUnits), the rule itself, which reads the
+// millions of lines of an older file in a fraction of the time; the same ten-thousandths.
+enum class KeptFill { InSql, LentRule };
+
 // The statements that make the kept table `table` and fill it from the rows the file holds, in
 // the order they run: the table, the view of what each row of its sources gives it ("_parts"),
 // the view its parts are moved through ("_moves") with the trigger that adds a part to its row,
-// the INSERT that fills it, and the triggers that keep it. Each without a closing semicolon.
-QStringList KeptTableStatements(const QString &table);
+// the INSERT that fills it (reading as `fill` says), and the triggers that keep it. Each without
+// a closing semicolon.
+QStringList KeptTableStatements(const QString &table, KeptFill fill = KeptFill::InSql);
 
 // Every kept table's statements as a part of the schema's SQL text.
 QByteArray KeptSchemaText();

@@ -1,6 +1,7 @@
 #include "core/TextIndexes.h"
 
 #include "core/KeptForm.h"
+#include "core/MoneyText.h"
 #include "platform/db/DataFiles.h"
 #include "platform/db/Database.h"
 #include "platform/text/TextUtil.h"
@@ -191,15 +192,24 @@ void dropKeptTable(const QString &connName, const QString &table)
     }
 }
 
+// A stored amount's ten-thousandths by the money rule, for the fill of a kept table.
+qint64 moneyRuleUnits(double value)
+{
+    return qint64(MoneyFigure::of(value).tenThousandths());
+}
+
 // Makes the kept table `table` again from the schema's statements, filled from the rows the file
 // holds, in one transaction; the kept tables drawn from it are dropped, to be made after it.
 void makeKeptTable(const QString &connName, const QString &table)
 {
     // The fill sums its parts in a TEMP table first: in memory, it takes no room on a disk.
     Db::keepTempInMemory(connName);
+    // It reads the amounts of an older file's lines by the money rule itself, lent for it.
+    Db::lendCurrencyUnits(connName, moneyRuleUnits);
+    const QStringList lent = KeptTableStatements(table, KeptFill::LentRule);
     Db::Transaction tx(connName);
     dropKeptTable(connName, table);
-    for (const QString &statement : statementsOf(table))
+    for (const QString &statement : lent.isEmpty() ? statementsOf(table) : lent)
         Db::exec(connName, statement);
     tx.commit();
 }

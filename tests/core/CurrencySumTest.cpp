@@ -1,4 +1,5 @@
 #include "core/AppGlobals.h"
+#include "core/KeptForm.h"
 #include "core/MoneyText.h"
 #include "platform/db/CurrencySum.h"
 #include "platform/db/Database.h"
@@ -147,10 +148,46 @@ TEST(CurrencySumTest, ReadsEveryValueAsTheMoneyRule)
         const qsizetype uses = read.count(u'?');
         return Db::scalar(MainConnStr, read, QVariantList(uses, value)).toLongLong();
     };
+    // The rule lent to a connection for a fill reads every value as the SQL does.
+    Db::lendCurrencyUnits(MainConnStr,
+                          [](double value) { return qint64(MoneyFigure::of(value).tenThousandths()); });
+    const auto lent = [](const QVariant &value) {
+        return Db::scalar(MainConnStr, QStringLiteral("SELECT %1(?)").arg(Db::CurrencyUnitsFunction),
+                          {value});
+    };
     for (const auto &c : cases) {
         SCOPED_TRACE(QByteArray::number(c.value, 'g', 17).constData());
         EXPECT_EQ(qint64(MoneyFigure::of(c.value).tenThousandths()), c.units);
         EXPECT_EQ(units(c.value), c.units);
+        EXPECT_EQ(lent(c.value).toLongLong(), c.units);
+    }
+    // Whole numbers as stored in a column of no type; nothing; and what lies beyond the largest
+    // amount, where the kept form's range test gives an infinity: a text or a blob among them.
+    const QString kept = QStringLiteral("SELECT %1").arg(KeptUnitsSql("?"));
+    const auto inSql = [&](const QVariant &value) {
+        return Db::scalar(MainConnStr, kept, QVariantList(kept.count(u'?'), value));
+    };
+    const struct
+    {
+        QVariant value;
+        QVariant units;
+    } stored[] = {
+        {qint64(922337203685477), Q_INT64_C(9223372036854770000)},
+        {-3, -30000},
+        {QVariant(), QVariant()},
+        {922337203685477.25, HUGE_VAL},
+        {-1e300, HUGE_VAL},
+        {qint64(922337203685478), HUGE_VAL},
+        {QStringLiteral("12.5"), HUGE_VAL},
+        {QByteArray("\x01"), HUGE_VAL},
+    };
+    for (const auto &c : stored) {
+        SCOPED_TRACE(c.value.toString().toStdString());
+        for (const QVariant &units : {inSql(c.value), lent(c.value)}) {
+            EXPECT_EQ(units.isNull(), c.units.isNull());
+            if (!c.units.isNull())
+                EXPECT_EQ(units, c.units);
+        }
     }
     // Values of every size with up to eight places, halves among them, against the rule itself.
     QRandomGenerator random(390625);
@@ -167,6 +204,7 @@ TEST(CurrencySumTest, ReadsEveryValueAsTheMoneyRule)
             continue;
         SCOPED_TRACE(QByteArray::number(value, 'g', 17).constData());
         ASSERT_EQ(units(value), qint64(MoneyFigure::of(value).tenThousandths()));
+        ASSERT_EQ(lent(value).toLongLong(), units(value));
     }
     Db::exec(MainConnStr, "CREATE TABLE amounts (x REAL)");
     for (const double value : {123.45675, 0.00025, 0.00025, 549755813888.03125})

@@ -34,6 +34,17 @@ QString CurrencySumsSelect(const QString &column, const QString &from);
 // largest amount gives no meaningful number.
 QString CurrencyUnitsSql(const QString &value);
 
+// The name of the function lendCurrencyUnits lends a connection.
+inline constexpr char CurrencyUnitsFunction[] = "currency_units";
+
+// Lends the statements of the connection `connName` the function currency_units(x) while it
+// stays open: the ten-thousandths `units` gives for a stored value x within the largest amount
+// (the money rule, MoneyFigure::of), NULL for NULL, an infinity for any other value (one beyond
+// the largest amount, a text, a blob): what CurrencyUnitsSql within its range test gives, worked
+// out many times faster. For statements the program runs itself (a fill), never for a view or
+// trigger the file keeps: another program opening the file has no such function.
+void lendCurrencyUnits(const QString &connName, qint64 (*units)(double));
+
 // The sum, in ten-thousandths, of the two values CurrencySumTerms gave; null values (no rows)
 // count as 0.
 __int128 CurrencySumUnits(const QVariant &millions, const QVariant &rest);

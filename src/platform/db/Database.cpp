@@ -1,5 +1,6 @@
 #include "platform/db/Database.h"
 
+#include "platform/db/CurrencySum.h"
 #include "platform/db/FileLayer.h"
 #include "platform/db/LiveFiles.h"
 #include "platform/db/Statements.h"
@@ -104,6 +105,32 @@ void refuseOnWorker(const QString &connName)
 // own amount to the ten-thousandth, while scaling it by 10^4 and back can move it a step
 // (17122821952979.125 to 17122821952979.127).
 constexpr double BeyondTenThousandths = 549755813888.0;
+
+// currency_units(x): see lendCurrencyUnits. As the SQL form reads a value: a text or a blob
+// lies beyond every number, so beyond the largest amount too.
+void currencyUnits(sqlite3_context *context, int, sqlite3_value **values)
+{
+    const auto units = reinterpret_cast<qint64 (*)(double)>(sqlite3_user_data(context));
+    sqlite3_value *value = values[0];
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_NULL:
+        sqlite3_result_null(context);
+        return;
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT: {
+        // Within the range every whole number is a double exactly.
+        const double number = sqlite3_value_double(value);
+        if (std::fabs(number) <= LargestCurrencyAmount) {
+            sqlite3_result_int64(context, units(number));
+            return;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    sqlite3_result_double(context, HUGE_VAL);
+}
 
 } // namespace database_detail
 
@@ -369,6 +396,18 @@ void keepTempInMemory(const QString &connName)
     if (sqlite3_get_autocommit(detail::connection(connName).handle) != 0 &&
         !exists(connName, QStringLiteral("SELECT 1 FROM temp.sqlite_master")))
         database_detail::execPlain(connName, QStringLiteral("PRAGMA temp_store = MEMORY"));
+}
+
+void lendCurrencyUnits(const QString &connName, qint64 (*units)(double))
+{
+    const int rc = sqlite3_create_function_v2(
+        detail::connection(connName).handle, CurrencyUnitsFunction, 1,
+        SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY,
+        reinterpret_cast<void *>(units), database_detail::currencyUnits, nullptr, nullptr,
+        nullptr);
+    if (rc != SQLITE_OK)
+        throw SqlError(QString::fromLatin1(CurrencyUnitsFunction),
+                       QString::fromUtf8(sqlite3_errstr(rc)));
 }
 
 void useOwnTempTable(const QString &connName, const QString &table)
