@@ -887,33 +887,26 @@ QStringList monthTableStatements(const LineTable &days)
     };
     QStringList primary = keyColumns;
     const QString table = days.months;
-    // A month sums its day rows as the fill of a day table sums its parts.
-    const QString unit = number(KeptUnit);
+    // A month adds up its day rows as the fill of a day table adds up its parts, each added to
+    // its month's row as it comes (a GROUP BY would sort every day row first).
     QStringList fill = keyValues(QStringLiteral("d"));
-    fill.append(QStringLiteral("sum(d.Lines)"));
-    for (const QString &figure : figures) {
-        const QStringList kept = KeptColumns(figure);
-        const QString lo = QStringLiteral("sum(d.%1)").arg(kept.at(1));
-        fill << QStringLiteral("sum(d.%1) + %2 / %3").arg(kept.at(0), lo, unit)
-             << QStringLiteral("%1 % %2").arg(lo, unit)
-             << QStringLiteral("sum(d.%1)").arg(kept.at(2));
-    }
     QStringList columns;
     for (const QString &key : keyColumns)
         columns.append(name(key));
     columns.append(Lines);
-    for (const QString &figure : figures)
-        columns << KeptColumns(figure);
-    QStringList order;
-    for (int k = 1; k <= keyColumns.size(); ++k)
-        order.append(number(k));
+    fill.append(QStringLiteral("d.") + Lines);
+    for (const QString &figure : figures) {
+        for (const QString &column : KeptColumns(figure)) {
+            columns.append(column);
+            fill.append(QStringLiteral("d.") + column);
+        }
+    }
     const QString create = createTable(table, keys, Lines, figures, primary);
     QStringList statements{create};
-    statements += stagedFill(
-        table, create, columns.join(QStringLiteral(", ")),
-        QStringLiteral("SELECT %1\nFROM %2 d WHERE true GROUP BY %3")
-            .arg(fill.join(QStringLiteral(", ")), days.name, order.join(QStringLiteral(", "))),
-        onConflictAdd(primary, Lines, figures));
+    statements += stagedFill(table, create, columns.join(QStringLiteral(", ")),
+                             QStringLiteral("SELECT %1\nFROM %2 d WHERE true")
+                                 .arg(fill.join(QStringLiteral(", ")), days.name),
+                             onConflictAdd(primary, Lines, figures));
     return statements +
            QStringList{
                wideIndex(table, {QStringLiteral("Year"), QStringLiteral("Month")}, figures),
