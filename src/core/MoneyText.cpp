@@ -104,11 +104,12 @@ __int128 absolute(__int128 value)
 }
 
 // `dividend` / `divisor` (above 0) to the nearest whole number, a half to the even one.
-__int128 roundedQuotient(__int128 dividend, __int128 divisor)
+template <typename Whole>
+Whole roundedQuotientOf(Whole dividend, Whole divisor)
 {
     // Floor division, then the remainder decides.
-    __int128 quotient = dividend / divisor;
-    __int128 remainder = dividend % divisor;
+    Whole quotient = dividend / divisor;
+    Whole remainder = dividend % divisor;
     if (remainder < 0) {
         remainder += divisor;
         quotient -= 1;
@@ -116,6 +117,25 @@ __int128 roundedQuotient(__int128 dividend, __int128 divisor)
     if (remainder * 2 > divisor || (remainder * 2 == divisor && (quotient & 1) != 0))
         quotient += 1;
     return quotient;
+}
+
+__int128 roundedQuotient(__int128 dividend, __int128 divisor)
+{
+    // Most quotients of amounts lie within 64 bits, which the processor divides at once; a
+    // division of 128 bits is a call many times as long (a list works out thousands).
+    constexpr __int128 Within = __int128(1) << 62;
+    if (dividend > -Within && dividend < Within && divisor < Within)
+        return roundedQuotientOf<qint64>(qint64(dividend), qint64(divisor));
+    return roundedQuotientOf<__int128>(dividend, divisor);
+}
+
+// Factors below this in ten-thousandths (about 3.4 million) multiply, three of them, within
+// reach: no product of them needs a test before it is worked out.
+constexpr __int128 SmallUnits = __int128(1) << 35;
+
+bool small(__int128 units)
+{
+    return units > -SmallUnits && units < SmallUnits;
 }
 
 // The ten-thousandths of the largest amount a currency column holds.
@@ -334,7 +354,7 @@ MoneyFigure MoneyFigure::times(const MoneyFigure &other) const
     if (m_beyondReach || other.m_beyondReach)
         return beyond(sign);
     // A product beyond reach is known before it is worked out, which might overflow.
-    if (m_units != 0 &&
+    if (m_units != 0 && !(small(m_units) && small(other.m_units)) &&
         absolute(other.m_units) > FigureReachUnits * UnitsPerAmount / absolute(m_units))
         return beyond(sign);
     return fromTenThousandths(roundedQuotient(m_units * other.m_units, UnitsPerAmount));
@@ -352,10 +372,12 @@ MoneyFigure MoneyFigure::times(const MoneyFigure &second, const MoneyFigure &thi
     // Each partial product is known to stay within reach (in units of 10^-12) before it is
     // worked out; beyond it the whole product is beyond reach, every factor being a unit or more.
     constexpr __int128 Reach = FigureReachUnits * UnitsPerAmount * UnitsPerAmount;
-    if (absolute(second.m_units) > Reach / absolute(m_units))
+    static_assert(SmallUnits * SmallUnits * SmallUnits < Reach);
+    const bool allSmall = small(m_units) && small(second.m_units) && small(third.m_units);
+    if (!allSmall && absolute(second.m_units) > Reach / absolute(m_units))
         return beyond(sign);
     const __int128 two = m_units * second.m_units;
-    if (absolute(third.m_units) > Reach / absolute(two))
+    if (!allSmall && absolute(third.m_units) > Reach / absolute(two))
         return beyond(sign);
     return fromTenThousandths(
         roundedQuotient(two * third.m_units, UnitsPerAmount * UnitsPerAmount));

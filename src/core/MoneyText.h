@@ -138,7 +138,9 @@ private:
     static MoneyFigure beyond(int sign);
 
     // Ten-thousandths; for a figure beyond every range -1 below it, 1 above it or not known.
-    __int128 m_units = 0;
+    // Aligned as a double rather than as 128 bits: a figure of 24 bytes so aligned is held in a
+    // QVariant itself, not in a block of its own on the heap (a list makes thousands).
+    __int128 m_units __attribute__((packed, aligned(8))) = 0;
     bool m_beyondReach = false;
 };
 
@@ -146,6 +148,7 @@ private:
 // toString() its text, so a reader that only wants the number reads it as before. Declared
 // before any use of its meta type.
 Q_DECLARE_METATYPE(MoneyFigure)
+static_assert(QVariant::Private::CanUseInternalSpace<MoneyFigure>);
 
 // Whether a cell holds a MoneyFigure.
 inline bool HoldsMoneyFigure(const QVariant &value)

@@ -2,6 +2,7 @@
 
 #include "core/MoneyText.h"
 
+#include <array>
 #include <optional>
 
 namespace selldetail_detail {
@@ -125,7 +126,7 @@ Db::RowSet WithSellDetailFigures(const Db::RowSet &rows)
     // The columns read are copied as they are; the three figures of a row are worked out at its
     // first and kept for the other two.
     int figuresRow = -1;
-    QVariantList figures;
+    std::array<QVariant, 3> figures;
     return rows.withColumns(
         names, columns, [=](const Db::RowSet &read, int row, int made) mutable -> QVariant {
             if (row != figuresRow) {
@@ -151,6 +152,6 @@ Db::RowSet WithSellDetailFigures(const Db::RowSet &rows)
                            cell(net && priced ? std::optional(net->times(*p, *d)) : std::nullopt)};
                 figuresRow = row;
             }
-            return figures.at(made);
+            return figures[size_t(made)];
         });
 }

@@ -1,6 +1,7 @@
 #include "core/MoneyText.h"
 #include "platform/db/Database.h"
 #include "platform/text/TextUtil.h"
+#include "support/ExactDecimals.h"
 
 #include <QRandomGenerator>
 #include <QVariant>
@@ -178,6 +179,46 @@ TEST(MoneyTextTest, FiguresAreWorkedOutExactlyAndKnowWhetherAColumnKeepsThem)
             EXPECT_THROW(c.figure.checkedValue(), std::domain_error) << c.name;
         }
     }
+}
+
+// Products of two and of three figures of every size a sale has, within 64 bits and beyond,
+// halves of a ten-thousandth among them, are the exact products rounded once, a half to even.
+TEST(MoneyTextTest, ProductsOfEverySizeAreTheExactProductRoundedOnce)
+{
+    QRandomGenerator random(40961);
+    const auto factor = [&random]() {
+        // Up to 4 places, from a ten-thousandth to beyond the 3.4 million below which three
+        // multiply within 64 bits.
+        const qint64 units =
+            qint64(random.generateDouble() * std::pow(10.0, 1 + random.bounded(14)));
+        const QString text = QStringLiteral("%1%2.%3")
+                                 .arg(random.bounded(3) == 0 ? "-" : "")
+                                 .arg(units / 10000)
+                                 .arg(units % 10000, 4, 10, QLatin1Char('0'));
+        return text;
+    };
+    // A figure shows its digits up to 10^19 (beyond the largest amount, refused where kept).
+    const auto shown = [](const QString &number) {
+        const QString digits = number.startsWith(u'-') ? number.mid(1) : number;
+        return digits.indexOf(u'.') < 0 ? digits.size() <= 19 : digits.indexOf(u'.') <= 19;
+    };
+    int threeWithin64Bits = 0;
+    for (int i = 0; i < 5000; ++i) {
+        const QString a = factor(), b = factor(), c = factor();
+        SCOPED_TRACE((a + u' ' + b + u' ' + c).toStdString());
+        const MoneyFigure fa = *MoneyFigure::fromText(a), fb = *MoneyFigure::fromText(b),
+                          fc = *MoneyFigure::fromText(c);
+        const QString two = exact::amountProduct(a, b);
+        if (shown(two))
+            EXPECT_EQ(exact::compare(fa.times(fb).text(), two), 0) << two.toStdString();
+        const QString three = exact::product(exact::product(a, b), c);
+        if (shown(three))
+            EXPECT_EQ(exact::compare(fa.times(fb, fc).text(), exact::rounded(three)), 0)
+                << three.toStdString();
+        threeWithin64Bits += exact::compare(exact::product(three, "100000000").section(u'-', -1),
+                                            "4611686018427387904") < 0;
+    }
+    EXPECT_GT(threeWithin64Bits, 1000);
 }
 
 // A figure of an amount is the ten-thousandths its stored double stands for, whether it is made

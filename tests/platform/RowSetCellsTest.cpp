@@ -8,6 +8,8 @@
 #include "platform/db/Database.h"
 #include "support/TestProgramFolder.h"
 
+#include <QSqlRecord>
+
 #include <gtest/gtest.h>
 
 TEST(RowSetCellsTest, MadeCellsAreKeptFoundAndOrdered)
@@ -58,4 +60,27 @@ TEST(RowSetCellsTest, MadeCellsAreKeptFoundAndOrdered)
                      .join(u'|');
     EXPECT_EQ(cells, QStringList({"0.0015|a|0.003", "0.0007||0.0014", "-0.0003|c|-0.0006",
                                   "-0.001|e|-0.002"}));
+
+    // Every column of a read kept in its place under its name, made cells after them (as a
+    // list adds its figures to each part it reads): the new rows find all their columns by
+    // name, the first of a name repeated, and give records of them; the rows read keep theirs.
+    const Db::RowSet whole = read.withColumns(
+        {"k", "hi", "lo", "Sum", "K"}, {0, 1, 2}, [](const Db::RowSet &rows, int row, int made) {
+            return made == 0 ? QVariant(rows.value(row, 1).toLongLong() + rows.value(row, 2).toLongLong())
+                             : QVariant(QStringLiteral("again"));
+        });
+    ASSERT_EQ(whole.rowCount(), 4);
+    EXPECT_EQ(whole.columnNames(), QStringList({"k", "hi", "lo", "Sum", "K"}));
+    EXPECT_EQ(whole.columnIndex("SUM"), 3);
+    EXPECT_EQ(whole.columnIndex("K"), 0);
+    EXPECT_EQ(whole.columnIndex("lo"), 2);
+    const QSqlRecord first = whole.record(3);
+    EXPECT_EQ(first.count(), 5);
+    EXPECT_EQ(first.fieldName(3), "Sum");
+    EXPECT_EQ(first.value("Sum").toLongLong(), 7);
+    EXPECT_EQ(first.value(4).toString(), "again");
+    EXPECT_EQ(first.value("lo").toLongLong(), 7);
+    EXPECT_EQ(read.columnNames(), QStringList({"k", "hi", "lo"}));
+    EXPECT_EQ(read.columnIndex("Sum"), -1);
+    EXPECT_EQ(read.record(0).count(), 3);
 }

@@ -452,8 +452,33 @@ RowSet RowSet::withColumns(
     const std::function<QVariant(const RowSet &rows, int row, int made)> &madeOf) const
 {
     auto data = std::make_shared<Data>();
-    auto shape = rowset_detail::namedShape(names);
     data->columns = int(names.size());
+    // Every column of these rows kept in its place under its own name (with figures made after
+    // them, as a rule), the new rows share these rows' shape: their names, fields and lookup by
+    // name are not made again for every part of a list.
+    const std::shared_ptr<const detail::Shape> &own = m_data->shape;
+    bool sharesShape = own && rowCount() > 0 && columns.size() == own->names.size() &&
+                       own->record.count() == own->names.size();
+    for (qsizetype column = 0; sharesShape && column < columns.size(); ++column)
+        sharesShape = columns.at(column) == column && names.at(column) == own->names.at(column);
+    std::shared_ptr<detail::Shape> shape;
+    if (sharesShape) {
+        shape = std::make_shared<detail::Shape>();
+        shape->names = names;
+        shape->tables = own->tables;
+        shape->firstByName = own->firstByName;
+        shape->record = own->record;
+        for (qsizetype column = columns.size(); column < names.size(); ++column) {
+            shape->tables.append(QString());
+            const QString folded = names.at(column).toCaseFolded();
+            if (!shape->firstByName.contains(folded))
+                shape->firstByName.insert(folded, int(column));
+        }
+    } else {
+        shape = rowset_detail::namedShape(names);
+    }
+    data->made.reserve(m_data->made.size() +
+                       size_t(rowCount()) * size_t(std::max<qsizetype>(names.size() - columns.size(), 0)));
     for (int row = 0; row < rowCount(); ++row) {
         const int from = stored(row);
         int made = 0;
@@ -477,8 +502,8 @@ RowSet RowSet::withColumns(
                 data->made.push_back(m_data->made[size_t(m_data->cell(from, kept).integer)]);
             }
             data->append(cell);
-            if (row == 0) {
-                QSqlField field = m_data->shape->record.field(kept);
+            if (row == 0 && !sharesShape) {
+                QSqlField field = own->record.field(kept);
                 field.setName(names.at(column));
                 shape->record.append(field);
             }
