@@ -652,14 +652,13 @@ QStringList fillOf(const QString &table, const QString &create, const QStringLis
     // Each stage worked out once: OFFSET keeps SQLite from copying the view's terms into the
     // parts' and the parts' into each use. The rows of a finer table are sums already.
     const QString select =
-        finer.isEmpty()
-            ? QStringLiteral("SELECT %1\nFROM (SELECT %2\n    FROM (%3 "
-                             "LIMIT -1 OFFSET 0) v LIMIT -1 OFFSET 0) p WHERE true")
-                  .arg(values.join(QStringLiteral(",\n    ")),
-                       (keys + partsOf(figures, QStringLiteral("v.")))
-                           .join(QStringLiteral(",\n    ")),
-                       parts)
-            : QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(list, finer, finerWhere);
+        finer.isEmpty() ? QStringLiteral("SELECT %1\nFROM (SELECT %2\n    FROM (%3 "
+                                         "LIMIT -1 OFFSET 0) v LIMIT -1 OFFSET 0) p WHERE true")
+                              .arg(values.join(QStringLiteral(",\n    ")),
+                                   (keys + partsOf(figures, QStringLiteral("v.")))
+                                       .join(QStringLiteral(",\n    ")),
+                                   parts)
+                        : QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(list, finer, finerWhere);
     return stagedFill(table, create, list, select, onConflictAdd(primary, countColumn, names));
 }
 
@@ -687,16 +686,18 @@ QStringList movesOf(const QString &table, const QString &create, const QStringLi
         partsOf(figures, QStringLiteral("new.")).join(QStringLiteral(",\n        ")) +
         QStringLiteral(" LIMIT 1 OFFSET 0) p");
     return QStringList{
-        QStringLiteral("CREATE VIEW %1_moves AS\nSELECT 0 AS Sign, * FROM %1_parts WHERE 0")
-            .arg(table),
-        QStringLiteral("CREATE TRIGGER %1_move INSTEAD OF INSERT ON %1_moves BEGIN\n    %2;\n    "
-                       "%3;\nEND")
-            .arg(table,
-                 addTo(table, keyColumns, primary, keyValues, countColumn,
-                       QStringLiteral("new.Sign"), names, values, true, from),
-                 dropEmpty(table, keyColumns, keyValues, countColumn)),
-    } + fillOf(table, create, keyColumns, primary, countColumn, figures, parts, finer,
-               finerWhere);
+               QStringLiteral("CREATE VIEW %1_moves AS\nSELECT 0 AS Sign, * FROM %1_parts WHERE 0")
+                   .arg(table),
+               QStringLiteral(
+                   "CREATE TRIGGER %1_move INSTEAD OF INSERT ON %1_moves BEGIN\n    %2;\n    "
+                   "%3;\nEND")
+                   .arg(table,
+                        addTo(table, keyColumns, primary, keyValues, countColumn,
+                              QStringLiteral("new.Sign"), names, values, true, from),
+                        dropEmpty(table, keyColumns, keyValues, countColumn)),
+           } +
+           fillOf(table, create, keyColumns, primary, countColumn, figures, parts, finer,
+                  finerWhere);
 }
 
 // A trigger that moves the parts of the rows of `on` out (-1, before the change) or in (1,
@@ -812,8 +813,8 @@ QStringList lineTableStatements(const LineTable &t, KeptFill fill)
     const auto partsSelect = [&](KeptFill reading) {
         QStringList columns = select;
         for (const Input &input : t.inputs)
-            columns.append(unitsOf(of(input.term, t.lineAlias), reading) +
-                           QStringLiteral(" AS ") + name(input.name));
+            columns.append(unitsOf(of(input.term, t.lineAlias), reading) + QStringLiteral(" AS ") +
+                           name(input.name));
         QString parts = QStringLiteral("SELECT %1\nFROM %2 %3 JOIN %4 %5 ON %5.%6 = %3.%7")
                             .arg(columns.join(QStringLiteral(",\n    ")), t.head, t.headAlias,
                                  t.line, t.lineAlias, t.lineJoin, t.headJoin);
@@ -824,11 +825,11 @@ QStringList lineTableStatements(const LineTable &t, KeptFill fill)
     const QString create = createTable(t.name, keys, Lines, figureNames(t.figures), t.primary);
     QStringList statements{create, QStringLiteral("CREATE VIEW %1_parts AS\n").arg(t.name) +
                                        partsSelect(KeptFill::InSql)};
-    statements += movesOf(t.name, create, keyColumns, t.primary, Lines, t.figures,
-                          fill == KeptFill::InSql
-                              ? QStringLiteral("SELECT * FROM %1_parts").arg(t.name)
-                              : partsSelect(fill),
-                          t.finer, t.finerWhere);
+    statements +=
+        movesOf(t.name, create, keyColumns, t.primary, Lines, t.figures,
+                fill == KeptFill::InSql ? QStringLiteral("SELECT * FROM %1_parts").arg(t.name)
+                                        : partsSelect(fill),
+                t.finer, t.finerWhere);
     // Made after the fill, which an index the fill's source lacks would slow.
     statements.append(wideIndex(t.name, t.primary.mid(0, 1), figureNames(t.figures)));
     statements +=
@@ -964,14 +965,15 @@ QStringList orderTableStatements(KeptFill fill)
         const auto branch = [&](KeptFill reading) {
             QStringList columns = select;
             for (const Input &input : inputs) {
-                const QString value =
-                    !used.contains(input.name) ? QStringLiteral("NULL")
-                    : input.whole              ? of(input.term, QStringLiteral("t"))
-                                               : unitsOf(of(input.term, QStringLiteral("t")), reading);
+                const QString value = !used.contains(input.name) ? QStringLiteral("NULL")
+                                      : input.whole
+                                          ? of(input.term, QStringLiteral("t"))
+                                          : unitsOf(of(input.term, QStringLiteral("t")), reading);
                 columns.append(value + QStringLiteral(" AS ") + input.name);
             }
             return QStringLiteral("SELECT ") + columns.join(QStringLiteral(",\n    ")) +
-                   QStringLiteral("\nFROM zt_Trade t WHERE ") + of(basis.filter, QStringLiteral("t"));
+                   QStringLiteral("\nFROM zt_Trade t WHERE ") +
+                   of(basis.filter, QStringLiteral("t"));
         };
         branches.append(branch(KeptFill::InSql));
         filled.append(branch(fill));
@@ -996,10 +998,10 @@ QStringList orderTableStatements(KeptFill fill)
     const QString create = createTable(TradeDays, keys, Orders, figureNames(figures), keyColumns);
     QStringList statements{create, QStringLiteral("CREATE VIEW %1_parts AS\n").arg(TradeDays) +
                                        branches.join(QStringLiteral("\nUNION ALL\n"))};
-    statements += movesOf(TradeDays, create, keyColumns, keyColumns, Orders, figures,
-                          fill == KeptFill::InSql
-                              ? QStringLiteral("SELECT * FROM %1_parts").arg(TradeDays)
-                              : filled.join(QStringLiteral("\nUNION ALL\n")));
+    statements +=
+        movesOf(TradeDays, create, keyColumns, keyColumns, Orders, figures,
+                fill == KeptFill::InSql ? QStringLiteral("SELECT * FROM %1_parts").arg(TradeDays)
+                                        : filled.join(QStringLiteral("\nUNION ALL\n")));
     const QStringList triggers =
         keepers(TradeDays, QStringLiteral("head"), QStringLiteral("zt_Trade"),
                 QStringLiteral("HeadID"), watched, moved.join(QStringLiteral("\n        OR ")));

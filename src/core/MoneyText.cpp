@@ -104,8 +104,7 @@ __int128 absolute(__int128 value)
 }
 
 // `dividend` / `divisor` (above 0) to the nearest whole number, a half to the even one.
-template <typename Whole>
-Whole roundedQuotientOf(Whole dividend, Whole divisor)
+template <typename Whole> Whole roundedQuotientOf(Whole dividend, Whole divisor)
 {
     // Floor division, then the remainder decides.
     Whole quotient = dividend / divisor;

@@ -149,11 +149,11 @@ TEST(CurrencySumTest, ReadsEveryValueAsTheMoneyRule)
         return Db::scalar(MainConnStr, read, QVariantList(uses, value)).toLongLong();
     };
     // The rule lent to a connection for a fill reads every value as the SQL does.
-    Db::lendCurrencyUnits(MainConnStr,
-                          [](double value) { return qint64(MoneyFigure::of(value).tenThousandths()); });
+    Db::lendCurrencyUnits(
+        MainConnStr, [](double value) { return qint64(MoneyFigure::of(value).tenThousandths()); });
     const auto lent = [](const QVariant &value) {
-        return Db::scalar(MainConnStr, QStringLiteral("SELECT %1(?)").arg(Db::CurrencyUnitsFunction),
-                          {value});
+        return Db::scalar(MainConnStr,
+                          QStringLiteral("SELECT %1(?)").arg(Db::CurrencyUnitsFunction), {value});
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(QByteArray::number(c.value, 'g', 17).constData());

@@ -66,8 +66,9 @@ TEST(RowSetCellsTest, MadeCellsAreKeptFoundAndOrdered)
     // name, the first of a name repeated, and give records of them; the rows read keep theirs.
     const Db::RowSet whole = read.withColumns(
         {"k", "hi", "lo", "Sum", "K"}, {0, 1, 2}, [](const Db::RowSet &rows, int row, int made) {
-            return made == 0 ? QVariant(rows.value(row, 1).toLongLong() + rows.value(row, 2).toLongLong())
-                             : QVariant(QStringLiteral("again"));
+            return made == 0
+                       ? QVariant(rows.value(row, 1).toLongLong() + rows.value(row, 2).toLongLong())
+                       : QVariant(QStringLiteral("again"));
         });
     ASSERT_EQ(whole.rowCount(), 4);
     EXPECT_EQ(whole.columnNames(), QStringList({"k", "hi", "lo", "Sum", "K"}));

@@ -402,9 +402,8 @@ void lendCurrencyUnits(const QString &connName, qint64 (*units)(double))
 {
     const int rc = sqlite3_create_function_v2(
         detail::connection(connName).handle, CurrencyUnitsFunction, 1,
-        SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY,
-        reinterpret_cast<void *>(units), database_detail::currencyUnits, nullptr, nullptr,
-        nullptr);
+        SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY, reinterpret_cast<void *>(units),
+        database_detail::currencyUnits, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         throw SqlError(QString::fromLatin1(CurrencyUnitsFunction),
                        QString::fromUtf8(sqlite3_errstr(rc)));

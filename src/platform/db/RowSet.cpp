@@ -478,7 +478,8 @@ RowSet RowSet::withColumns(
         shape = rowset_detail::namedShape(names);
     }
     data->made.reserve(m_data->made.size() +
-                       size_t(rowCount()) * size_t(std::max<qsizetype>(names.size() - columns.size(), 0)));
+                       size_t(rowCount()) *
+                           size_t(std::max<qsizetype>(names.size() - columns.size(), 0)));
     for (int row = 0; row < rowCount(); ++row) {
         const int from = stored(row);
         int made = 0;
