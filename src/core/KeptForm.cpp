@@ -825,11 +825,8 @@ QStringList lineTableStatements(const LineTable &t, KeptFill fill)
     const QString create = createTable(t.name, keys, Lines, figureNames(t.figures), t.primary);
     QStringList statements{create, QStringLiteral("CREATE VIEW %1_parts AS\n").arg(t.name) +
                                        partsSelect(KeptFill::InSql)};
-    statements +=
-        movesOf(t.name, create, keyColumns, t.primary, Lines, t.figures,
-                fill == KeptFill::InSql ? QStringLiteral("SELECT * FROM %1_parts").arg(t.name)
-                                        : partsSelect(fill),
-                t.finer, t.finerWhere);
+    statements += movesOf(t.name, create, keyColumns, t.primary, Lines, t.figures,
+                          partsSelect(fill), t.finer, t.finerWhere);
     // Made after the fill, which an index the fill's source lacks would slow.
     statements.append(wideIndex(t.name, t.primary.mid(0, 1), figureNames(t.figures)));
     statements +=
@@ -998,10 +995,8 @@ QStringList orderTableStatements(KeptFill fill)
     const QString create = createTable(TradeDays, keys, Orders, figureNames(figures), keyColumns);
     QStringList statements{create, QStringLiteral("CREATE VIEW %1_parts AS\n").arg(TradeDays) +
                                        branches.join(QStringLiteral("\nUNION ALL\n"))};
-    statements +=
-        movesOf(TradeDays, create, keyColumns, keyColumns, Orders, figures,
-                fill == KeptFill::InSql ? QStringLiteral("SELECT * FROM %1_parts").arg(TradeDays)
-                                        : filled.join(QStringLiteral("\nUNION ALL\n")));
+    statements += movesOf(TradeDays, create, keyColumns, keyColumns, Orders, figures,
+                          filled.join(QStringLiteral("\nUNION ALL\n")));
     const QStringList triggers =
         keepers(TradeDays, QStringLiteral("head"), QStringLiteral("zt_Trade"),
                 QStringLiteral("HeadID"), watched, moved.join(QStringLiteral("\n        OR ")));
@@ -1036,9 +1031,13 @@ QStringList KeptTableStatements(const QString &table, KeptFill fill)
         }
         return all;
     };
-    static const QHash<QString, QStringList> inSql = made(KeptFill::InSql);
+    // Each made at its first use: the build and the start read the first alone.
+    if (fill == KeptFill::InSql) {
+        static const QHash<QString, QStringList> inSql = made(KeptFill::InSql);
+        return inSql.value(table.toLower());
+    }
     static const QHash<QString, QStringList> lentRule = made(KeptFill::LentRule);
-    return (fill == KeptFill::InSql ? inSql : lentRule).value(table.toLower());
+    return lentRule.value(table.toLower());
 }
 
 QByteArray KeptSchemaText()
